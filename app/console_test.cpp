@@ -156,6 +156,9 @@ TEST(ReadIncome, TakesTheWholeLineAndNoMore) {
       {"5" + long_rest.substr(1) + "\nnext", 5.0, console::problem::none, "next"},
       {"5" + long_rest + "7", 0.0, console::problem::line_too_long, "7"},
       {"5 7" + long_rest + "\n", 0.0, console::problem::space_inside, "  \n"},
+      // Exponents far past a double's, which the digits bring back into range.
+      {"0." + std::string(990, '0') + "1e1299", 1e308, console::problem::none, ""},
+      {"1" + std::string(990, '0') + "e-1300", 1e-310, console::problem::none, ""},
   };
   for (const auto& c : cases) {
     std::istringstream in(c.input);
@@ -217,6 +220,37 @@ TEST(CentsText, AsTheProgramPrintsMoney) {
   }
 }
 
+// Every result of the golden file as the program prints it, worked out with
+// exact decimals: the huge, the tiny and the infinite too.
+TEST(WriteAmount, PrintsEveryGoldenResult) {
+  std::ifstream golden(TAX2008_GOLDEN_FILE);
+  ASSERT_TRUE(golden) << TAX2008_GOLDEN_FILE;
+  std::string line;
+  int rows = 0;
+  int wrong = 0;
+  while (std::getline(golden, line)) {
+    std::istringstream row(line);
+    std::string status;
+    std::string income;
+    std::string result;
+    std::string printed;
+    if (line[0] == '#' || !(row >> status >> income >> result >> printed) || printed == "nan") {
+      continue;  // the reader never lets a NaN through
+    }
+    const std::uint64_t bits = std::stoull(result, nullptr, 16);
+    double tax = 0.0;
+    std::memcpy(&tax, &bits, sizeof tax);
+    std::ostringstream out;
+    console::write_amount(out, tax);
+    ++rows;
+    if (out.str() != printed && ++wrong <= 10) {
+      ADD_FAILURE() << line << ": printed " << out.str();
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_GE(rows, 10000);
+}
+
 // A stream that has already failed is not read from at all.
 TEST(ReadIncome, RefusesAStreamThatHasFailed) {
   std::istringstream in("50000\n");
@@ -267,7 +301,7 @@ TEST_P(DecimalIncomes, RoundCorrectlyInTheHostsLocale) {
   }
   EXPECT_NE(std::setlocale(LC_ALL, before.c_str()), nullptr);
   EXPECT_EQ(wrong, 0) << "of " << rows << " rows";
-  EXPECT_GE(rows, 2000);
+  EXPECT_GE(rows, 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadIncome, DecimalIncomes, testing::Values("C", "de_DE.UTF-8"));

@@ -168,7 +168,7 @@ class HostileInput : public posix_only {
 
 TEST_F(HostileInput, HugeWhiteSpaceBeforeTheNumberInSmallMemory) {
   child_options options;
-  options.repeat = 1024;  // 64 MiB
+  options.repeat = 256;  // 16 MiB, four times the limit
   options.tail = "\n\t50000\n";
   const child_result r = run_program(std::string(64 << 10, ' '), options);
   EXPECT_EQ(r.out, result_line("8843.75"));

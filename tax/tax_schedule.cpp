@@ -115,8 +115,6 @@ std::optional<filing_status> filing_status_named(std::string_view name) {
 
 const schedule& schedule_of(filing_status status) { return *schedules[static_cast<int>(status)]; }
 
-double compute_tax(double income) { return tax_under(rate_schedule, income); }
-
 double compute_tax(double income, filing_status status) {
   return tax_under(schedule_of(status), income);
 }

@@ -56,6 +56,4 @@ std::optional<double> table_tax(double income, filing_status status) {
   return row ? std::optional<double>(row->tax) : std::nullopt;
 }
 
-std::optional<double> table_tax(double income) { return table_tax(income, filing_status::single); }
-
 }  // namespace tax

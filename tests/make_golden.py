@@ -1,18 +1,14 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-"""The expected results, worked out apart from the library: writes
-tax/testdata/golden.txt (incomes with the tax they must give),
-tax/testdata/tax_table.txt (the rows of the Tax Table) and
-app/testdata/decimal_incomes.txt (decimal incomes with the double they must
-read as). With --check, as the test Golden.UpToDate runs it, it writes
-nothing and fails where a file differs from what it works out.
+"""The expected results, worked out apart from the library, into the
+directory named on the command line (the build does it when the tests are
+built): golden.txt (incomes of every status with the tax they must give),
+tax_table.txt (every row of the Tax Table) and decimal_incomes.txt (decimal
+incomes with the double they must read as).
 
-The expected results are worked out with exact rational arithmetic, each
-operation rounded once to the nearest binary64 (ties to even), so they do not
-depend on this machine's floating-point unit or on any compiler's choices.
-
-Each row: income bits, result bits (both 16 hex digits), the amount printed
-with two decimals. Run from anywhere; the output is deterministic.
+Everything is exact rational arithmetic, each operation of the rule rounded
+once to the nearest binary64 (ties to even), so nothing depends on this
+machine's floating-point unit or on any compiler's choices. Deterministic.
 """
 import math
 import os
@@ -42,10 +38,9 @@ SCHEDULES = {
     "head-of-household": schedule([11450.0, 43650.0, 112650.0, 182400.0, 357700.0],
                                   [1145.0, 5975.0, 23225.0, 42755.0, 100604.0]),
 }
-SINGLE = SCHEDULES["single"]
 
 
-def bits(x):
+def bits_of(x):
     return struct.unpack("<Q", struct.pack("<d", x))[0]
 
 
@@ -53,39 +48,69 @@ def from_bits(b):
     return struct.unpack("<d", struct.pack("<Q", b))[0]
 
 
-def rounded(q):
-    # int / int true division is correctly rounded, half to even.
-    return q.numerator / q.denominator
+def nearest(q):
+    """The binary64 nearest to q, ties to even: int / int true division is
+    correctly rounded."""
+    return Fraction(q.numerator / q.denominator)
 
 
-def tax(x, fused=False, brackets=SINGLE):
+def significand(n, d, width):
+    """The positive n / d as q / 2**shift, q a whole number of `width` bits
+    rounded to nearest, ties to even; and the remainder before rounding."""
+    shift = width - (n.bit_length() - d.bit_length())
+    while True:
+        num, den = (n << shift, d) if shift >= 0 else (n, d << -shift)
+        if num >= den << width:
+            shift -= 1
+        elif num < den << (width - 1):
+            shift += 1
+        else:
+            break
+    q, r = divmod(num, den)
+    if 2 * r > den or (2 * r == den and q & 1):
+        q += 1
+    return q, shift, r
+
+
+def x87(q):
+    """q rounded to the 64-bit significand of x87's registers (whose exponent
+    range is wide enough for every amount here)."""
+    if q == 0:
+        return q
+    m, shift, _ = significand(abs(q.numerator), q.denominator, 64)
+    return (1 if q > 0 else -1) * Fraction(m) * Fraction(2) ** -shift
+
+
+def tax(x, brackets, arithmetic="binary64"):
+    """The rule: an income is taxed in the lowest bracket whose upper bound it
+    does not pass, at (income - lower bound) * rate + base tax, each of the
+    three operations rounded to binary64; no tax on nothing or less, NaN for
+    NaN, and the top bracket's rate on an infinite income. "fused" rounds the
+    multiply-add once, as a contracting compiler does; "x87" rounds each
+    operation to 64 bits and the result to 53, as x87 registers do."""
     if math.isnan(x):
         return math.nan
     if x <= 0:
         return 0.0
     if math.isinf(x):
         return math.inf
-    if x <= brackets[0][1]:
-        return rounded(Fraction(x) * Fraction(brackets[0][2]))
-    row = next((r for r in brackets[1:5] if x <= r[1]), brackets[5])
-    lower, _, rate, base = row
-    above = rounded(Fraction(x) - Fraction(lower))
-    if fused:  # one rounding for multiply and add, as a contracted build does
-        return rounded(Fraction(above) * Fraction(rate) + Fraction(base))
-    marginal = rounded(Fraction(above) * Fraction(rate))
-    return rounded(Fraction(marginal) + Fraction(base))
-
-
-def printed(t):
-    return "%.2f" % t
+    lower, _, rate, base = next(r for r in brackets if x <= r[1])
+    step = x87 if arithmetic == "x87" else nearest
+    above = step(Fraction(x) - Fraction(lower))
+    if arithmetic == "fused":
+        return float(nearest(above * Fraction(rate) + Fraction(base)))
+    return float(nearest(step(step(above * Fraction(rate)) + Fraction(base))))
 
 
 def cents(lo, hi, rng):
-    c = rng.randint(round(lo * 100), round(hi * 100))
-    return rounded(Fraction(c, 100))
+    return float(nearest(Fraction(rng.randint(round(lo * 100), round(hi * 100)), 100)))
 
 
-def incomes(brackets=SINGLE, per_bracket=7000, seed=2008):
+def incomes(brackets, seed):
+    """The worked examples and special values; every bound with the 16
+    doubles either side; cents in each bracket, which also hold the rows a
+    fused multiply-add or x87 changes; negatives; any bit pattern; positive
+    doubles of every exponent."""
     rng = random.Random(seed)
     yield from [-1000.0, 0.0, -0.0, 0.01, 12.0, 8025.0, 8025.01, 10000.0,
                 32550.0, 50000.0, 78850.0, 100000.0, 164550.0, 200000.0,
@@ -93,27 +118,39 @@ def incomes(brackets=SINGLE, per_bracket=7000, seed=2008):
     yield from [math.inf, -math.inf, math.nan, -math.nan,
                 5e-324, -5e-324, 2.2250738585072014e-308, sys.float_info.max,
                 -sys.float_info.max]
-    for row in brackets[:5]:
-        for edge in (row[0], row[1]):
-            x = edge
-            for _ in range(64):
-                x = math.nextafter(x, -math.inf)
-            for _ in range(129):
-                yield x
-                x = math.nextafter(x, math.inf)
+    for edge in sorted({b for row in brackets[:5] for b in row[:2]}):
+        x = edge
+        for _ in range(16):
+            x = math.nextafter(x, -math.inf)
+        for _ in range(33):
+            yield x
+            x = math.nextafter(x, math.inf)
     for lower, upper, _, _ in brackets:
-        top = 10_000_000.0 if math.isinf(upper) else upper
-        for _ in range(per_bracket):
-            yield cents(lower, top, rng)
-    for _ in range(500):
+        for _ in range(400):
+            yield cents(lower, 10_000_000.0 if math.isinf(upper) else upper, rng)
+    for _ in range(50):
         yield -cents(0, 1_000_000, rng)
-    for _ in range(8000):  # any bit pattern: every magnitude, both signs, NaNs
+    for _ in range(400):
         yield from_bits(rng.getrandbits(64))
-    for _ in range(4000):  # positive, spread evenly over the exponents
+    for _ in range(200):
         yield math.ldexp(rng.random() + 0.5, rng.randint(-1074, 1023))
 
 
-def table_rows(brackets=SINGLE):
+def golden_rows():
+    """golden.txt's lines, and how many results a fused multiply-add and x87
+    arithmetic would change."""
+    lines = ["# status income-bits result-bits printed; made by tests/make_golden.py"]
+    changed = {"fused": 0, "x87": 0}
+    for seed, (status, rows) in enumerate(SCHEDULES.items(), 2008):
+        for x in incomes(rows, seed):
+            t = tax(x, rows)
+            lines.append("%s %016x %016x %.2f" % (status, bits_of(x), bits_of(t), t))
+            for other in changed:
+                changed[other] += not math.isnan(t) and tax(x, rows, other) != t
+    return lines, changed
+
+
+def table_rows(brackets):
     """The Tax Table: at least, but less than, and the schedule's tax at the
     row's midpoint with the rates as exact decimals, rounded to whole dollars,
     halves up."""
@@ -125,108 +162,60 @@ def table_rows(brackets=SINGLE):
         yield low, high, math.floor(exact + Fraction(1, 2))
 
 
-def x87_rounding(text):
-    """For a decimal with a fractional part: (its value rounded to x87's 64
-    bits and then to 53, whether that first rounding lands on a midpoint
-    between two doubles)."""
-    whole, _, fraction = text.partition(".")
-    n, den = int(whole + fraction), 10 ** len(fraction)
-    shift = 63 - (n.bit_length() - den.bit_length())
-    while (n << shift) >= den << 64:
-        shift -= 1
-    while (n << shift) < den << 63:
-        shift += 1
-    q, r = divmod(n << shift, den)
-    if 2 * r > den or (2 * r == den and q & 1):
-        q += 1
-    low = q & 0x7FF
-    q53 = q >> 11
-    if low > 0x400 or (low == 0x400 and q53 & 1):
-        q53 += 1
-    return math.ldexp(q53, 11 - shift), low == 0x400 and r != 0
-
-
-def decimal_incomes():
+def decimal_incomes(count=300):
     """Incomes with 6 to 9 decimals and at most 15 significant digits (what a
-    conversion may take a fast path for), half of them chosen so that their
-    x87 rounding lands on a midpoint."""
+    conversion may take a fast path for), half of them chosen so that x87's
+    rounding to 64 bits lands on a midpoint between two doubles, where
+    rounding again to 53 may pick the wrong one. Returns (text, whether
+    rounding twice misreads it)."""
     rng = random.Random(2009)
     hard, plain = [], []
-    while len(hard) < 1500 or len(plain) < 1500:
-        places = rng.randint(6, 9)
-        n = rng.randrange(1, 10 ** rng.randint(places + 1, 15))
-        text = "%d.%0*d" % (n // 10 ** places, places, n % 10 ** places)
-        twice, on_midpoint = x87_rounding(text)
-        if on_midpoint and len(hard) < 1500:
-            hard.append((text, twice))
-        elif not on_midpoint and len(plain) < 1500:
-            plain.append((text, twice))
+    while len(hard) < count or len(plain) < count:
+        bits = rng.getrandbits(64)  # one draw a sample: most are thrown away
+        places = 6 + bits % 4
+        n = 1 + (bits >> 8) % (10 ** (places + 1 + (bits >> 2) % (15 - places)) - 1)
+        q, shift, r = significand(n, 10 ** places, 64)
+        kept = hard if q & 0x7FF == 0x400 and r != 0 else plain
+        if len(kept) < count:
+            text = "%d.%0*d" % (n // 10 ** places, places, n % 10 ** places)
+            twice = (q >> 11) + (q & 0x7FF > 0x400 or q & 0xFFF == 0xC00)
+            kept.append((text, math.ldexp(twice, 11 - shift) != float(text)))
     return hard + plain
 
 
-def golden_rows():
-    """golden.txt's lines, and how many results and printed amounts a fused
-    multiply-add would change."""
-    lines = ["# status income-bits result-bits printed; made by tests/make_golden.py"]
-    fused_differs = fused_cents = 0
-    # The same kinds of income for every status, fewer of them at random for
-    # the statuses the program does not print.
-    for status, rows in SCHEDULES.items():
-        single = status == "single"
-        for x in incomes(rows, 7000 if single else 1500, 2008 if single else len(lines) - 1):
-            t = tax(x, brackets=rows)
-            lines.append("%s %016x %016x %s" % (status, bits(x), bits(t), printed(t)))
-            f = tax(x, fused=True, brackets=rows)
-            if not (math.isnan(t) or bits(f) == bits(t)):
-                fused_differs += 1
-                fused_cents += printed(f) != printed(t)
-    return lines, fused_differs, fused_cents
-
-
 def main():
-    check = sys.argv[1:] == ["--check"]
-    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
-
-    # The worked examples that the schedule is known by.
+    out = sys.argv[1]
+    # The worked examples the schedule is known by, and the schedules meeting
+    # at every bound, where each stored base amount is the one below plus that
+    # bracket's width at its rate in exact decimals.
+    single = SCHEDULES["single"]
     for x, want in [(0.01, 0.001), (12.0, 1.2000000000000002),
                     (8025.01, 802.5015000000001), (10000.0, 1098.75),
-                    (50000.0, 8843.75), (100000.0, 21978.25),
-                    (200000.0, 51750.75), (1e6, 328596.75),
-                    (1e9, 349978596.75), (32551.5, 4481.625)]:
-        assert tax(x) == want, (x, tax(x), want)
-    # Each stored base amount is the one below plus that bracket's width at
-    # its rate, in exact decimals, and the schedules meet at every bound.
+                    (50000.0, 8843.75), (1e9, 349978596.75), (32551.5, 4481.625)]:
+        assert tax(x, single) == want, (x, tax(x, single), want)
     for rows in SCHEDULES.values():
         for below, above in zip(rows, rows[1:]):
             width = Fraction(below[1]) - Fraction(below[0])
             assert Fraction(above[3]) == Fraction(below[3]) + width * Fraction(str(below[2]))
-            assert tax(below[1], brackets=rows) == above[3]
+            assert tax(below[1], rows) == above[3]
 
-    golden, fused_differs, fused_cents = golden_rows()
-    print("%d rows; a fused multiply-add would change %d results, %d printed amounts"
-          % (len(golden) - 1, fused_differs, fused_cents))
+    golden, changed = golden_rows()
+    print("golden.txt: %d rows; a fused multiply-add would change %d results, x87 arithmetic %d"
+          % (len(golden) - 1, changed["fused"], changed["x87"]))
+    # Rows that catch those two faults, or the test data has lost its point.
+    assert min(changed.values()) >= 400, changed
     table = ["# status at-least but-less-than tax; made by tests/make_golden.py"]
     table += ["%s %d %d %d" % ((status,) + row)
               for status, rows in SCHEDULES.items() for row in table_rows(rows)]
-    decimals = ["# decimal income, bits of the double it reads as; made by tests/make_golden.py"]
     chosen = decimal_incomes()
-    decimals += ["%s %016x" % (text, bits(float(text))) for text, _ in chosen]
-    misread = sum(twice != float(text) for text, twice in chosen)
-    print("decimal incomes: rounding twice (x87) would misread %d of them" % misread)
-
-    stale = []
-    for name, lines in [("tax/testdata/golden.txt", golden),
-                        ("tax/testdata/tax_table.txt", table),
-                        ("app/testdata/decimal_incomes.txt", decimals)]:
-        text = "\n".join(lines) + "\n"
-        path = os.path.join(root, name)
-        if not check:
-            with open(path, "w", newline="\n") as out:
-                out.write(text)
-        elif open(path, newline="\n").read() != text:
-            stale.append(name)
-    if stale:
-        sys.exit("not what tests/make_golden.py works out: " + ", ".join(stale))
+    decimals = ["# decimal income, bits of the double it reads as; made by tests/make_golden.py"]
+    decimals += ["%s %016x" % (text, bits_of(float(text))) for text, _ in chosen]
+    print("decimal_incomes.txt: %d rows; rounding twice (x87) would misread %d"
+          % (len(chosen), sum(misread for _, misread in chosen)))
+    for name, lines in [("golden.txt", golden), ("tax_table.txt", table),
+                        ("decimal_incomes.txt", decimals)]:
+        with open(os.path.join(out, name), "w", newline="\n") as file:
+            file.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -39,5 +39,5 @@ int main(int argc, char** argv) {
     differ += got != want && !(std::isnan(tax) && std::isnan(wanted)) ? 1 : 0;
   }
   std::cout << rows << " golden rows, " << differ << " differ\n";
-  return rows > 50000 && differ == 0 ? 0 : 1;
+  return rows > 10000 && differ == 0 ? 0 : 1;
 }

@@ -41,14 +41,11 @@ extern const schedule rate_schedule;
 // The schedule of `status`: X, Y-1, Y-2 or Z, with the rates of `rate_schedule`.
 const schedule& schedule_of(filing_status status);
 
-// Tax owed on `income` under `rate_schedule`, unrounded. Zero for incomes of
+// Tax owed on `income` under the schedule of `status`, a single filer's
+// (`rate_schedule`) unless another is named; unrounded. Zero for incomes of
 // zero or less, NaN for NaN. Defined out of line on purpose: the library is
 // compiled with its own floating-point flags, whatever flags a caller uses.
-double compute_tax(double income);
-
-// The same under the schedule of `status`; for `single`, the same bits as
-// compute_tax(income).
-double compute_tax(double income, filing_status status);
+double compute_tax(double income, filing_status status = filing_status::single);
 
 }  // namespace tax
 

@@ -29,11 +29,10 @@ struct table_row {
 // for NaN, there is no row.
 std::optional<table_row> table_row_of(double income, filing_status status);
 
-// The amount of that row; with one argument, the single filer's. For the
-// figure a return enters, whatever the income, use filing_figure
+// The amount of that row, a single filer's unless another status is named.
+// For the figure a return enters, whatever the income, use filing_figure
 // (<tax/filing_figure.hpp>).
-std::optional<double> table_tax(double income, filing_status status);
-std::optional<double> table_tax(double income);
+std::optional<double> table_tax(double income, filing_status status = filing_status::single);
 
 }  // namespace tax
 
