@@ -141,6 +141,11 @@ emscripten::val schedule(const std::string& status_name) {
   return rows;
 }
 
+// The rate schedule's tax on an amount, for the chart.
+double schedule_tax(double income, const std::string& status_name) {
+  return tax::compute_tax(income, status_named(status_name));
+}
+
 // One CSV file through the batch converter, in the page's worker: bytes in,
 // bytes out, never decoded on the way. A worker converts one file, so the
 // converter is the worker's one.
@@ -210,4 +215,5 @@ EMSCRIPTEN_BINDINGS(tax2008) {
       .field("base_tax", &tax::bracket::base_tax);
   emscripten::function("answer", &answer_for);
   emscripten::function("schedule", &schedule);
+  emscripten::function("schedule_tax", &schedule_tax);
 }

@@ -29,47 +29,73 @@ const jointly = 'Your 2008 tax is: $6697.50';
 // `box`) and presses Enter unless `enter` is false, `then` types into another
 // box the same way, `width` sets the window's width in CSS pixels.
 // `announced`: the live region says something new, led by `announced`.
+const single_50000 = ['$8,850', '$6,701', '$8,850', '$7,569'];
 const states = [
   {name: 'starting', open: 'index.html', width: 1024,
-   shows: {focused: 'income', disabled: false, result: '', error: '', wide: false}},
+   shows: {focused: 'income', disabled: false, placeholder: '', result: '', error: '', wide: false}},
   {name: 'refused', type: '50 000', axe: true,
    shows: {error: 'the income has a space inside it' + advice, result: '', figure: '', total_tax: ''}},
   {name: 'answered', clear: true, type: '50000', axe: true, announced: 'For a 2008 Form 1040 the tax is $8,850',
    shows: {result: 'Your 2008 tax is: $8843.75', figure: '$8,850', total_tax: '$8,843.75', error: '',
-           hash: '#income=50000&status=single'}},
+           hash: '#income=50000&status=single', compare: single_50000, chosen: 'single',
+           compared: ['Single', '$8,850', '$8,843.75', '25%', '17.69%'], chart: ['$50,000', '25%', '17.69%'],
+           schedule_line: /^The rate schedule's tax, unrounded, as the tax2008 program prints it/}},
   {name: 'repeated', type: '', announced: 'For a 2008 Form 1040 the tax is $8,850',
    shows: {result: 'Your 2008 tax is: $8843.75'}},
   {name: 'status', status: 'married-jointly', announced: 'For a 2008 Form 1040 the tax is $6,701',
-   shows: {result: jointly, figure: '$6,701', hash: '#income=50000&status=married-jointly'}},
-  {name: 'stale', type: '0', enter: false, shows: {box: '500000', result: '', figure: '', total_tax: ''}},
+   shows: {result: jointly, figure: '$6,701', hash: '#income=50000&status=married-jointly', compare: single_50000,
+           chosen: 'married-jointly', chart: ['$50,000', '15%', '13.4%']}},
+  {name: 'live', type: '0', enter: false, quiet: true,
+   shows: {box: '500000', result: 'Your 2008 tax is: $146575.00', figure: '$146,575.00', error: '',
+           hash: '#income=500000&status=married-jointly', chart: ['$500,000', '35%', '29.32%']}},
+  {name: 'live-refused', type: 'x', enter: false, quiet: true,
+   shows: {box: '500000x', result: '', figure: '', error: '', invalid: '', total_tax: ''}},
+  {name: 'refused-on-leaving', leave: true, announced: 'the number runs into other characters',
+   shows: {error: 'the number runs into other characters' + advice, invalid: 'income', result: ''}},
   {name: 'worksheet', clear: true, status: 'head-of-household', type: '150000',
    shows: {result: 'Your 2008 tax is: $33683.00', figure: '$33,683.00', total_tax: '$33,683.00', worksheet: 0}},
   {name: 'dividends', status: 'single', clear: true, type: '50000', axe: true, screenshot: true, then: {box: 'qualified-dividends', type: '5000'},
    announced: 'For a 2008 Form 1040 the tax is $8,350.00',
    shows: {figure: '$8,350.00', result: 'Your 2008 tax is: $8843.75', worksheet: 14, error: '',
-           hash: '#income=50000&status=single&qualified-dividends=5000'}},
+           hash: '#income=50000&status=single&qualified-dividends=5000',
+           compare: ['$8,350.00', '$5,951.00', '$8,350.00', '$7,069.00']}},
   {name: 'dividends-refused', box: 'capital-gain', type: 'abc', axe: true,
-   shows: {figure: '', result: '', worksheet: 0, invalid: 'capital-gain',
+   shows: {figure: '', result: '', worksheet: 0, invalid: 'capital-gain', compare: [],
            error: 'Net capital gain: the amount is not a number' + advice}},
   {name: 'gain-linked', open: 'index.html#income=35000&status=single&qualified-dividends=3000&capital-gain=2000',
    shows: {figure: '$4,470.50', worksheet: 14, box: '35000', checked: 'single'}},
   {name: 'decimals', open: 'index.html#income=357700.105', shows: {figure: '$103,791.79',
    taken_to: 'Amounts are taken to the cent, halves up: the taxable income as $357,700.11.'}},
+  {name: 'link-bad-status', open: 'index.html#income=20000&status=bogus', axe: true,
+   announced: 'This link was not understood',
+   shows: {result: '', figure: '', compare: [], box: '20000', hash: '#income=20000&status=bogus', error:
+     'This link was not understood: the status "bogus" is none of single, married-jointly, married-separately, ' +
+     'head-of-household. Type the amounts and choose a status for an answer, and a link of its own.'}},
+  {name: 'link-unknown-part', open: 'index.html#income=20000&status=Single&dividends=5',
+   shows: {result: '', figure: '', error: /^This link was not understood: "dividends" is not part of a link to an answer; the status "Single" is none of /}},
+  {name: 'link-mended', status: 'head-of-household', announced: 'For a 2008 Form 1040 the tax is $2,431',
+   shows: {result: 'Your 2008 tax is: $2427.50', error: '', hash: '#income=20000&status=head-of-household'}},
   {name: 'batch', upload: 'batch_cases.csv', axe: true, screenshot: true,
    shows: {summary: /^batch_cases\.csv: 9 rows answered, 6 refused\. The first refused: line 9, the number runs into other characters; line 10,/,
            download: 'batch_cases-tax2008.csv'}},
   {name: 'linked', open: 'index.html#income=50000&status=married-jointly', screenshot: true,
    shows: {box: '50000', checked: 'married-jointly', result: jointly, figure: '$6,701'}},
   {name: 'printed', print: true, shows: {result: jointly}},
+  {name: 'million', width: 1280, status: 'single', clear: true, type: '1000000', screenshot: true,
+   shows: {figure: '$328,596.75', bars: {cut: 0, hidden: 2}, chart: ['$1,000,000', '35%', '32.86%'], wide: false}},
+  {name: 'tablet', width: 768, open: 'index.html#income=50000&status=head-of-household', screenshot: true,
+   shows: {figure: '$7,569', chosen: 'head-of-household', wrapped: [], wide: false}},
   {name: 'phone', width: 360, open: 'index.html#income=50000&status=single', screenshot: true,
-   shows: {result: 'Your 2008 tax is: $8843.75', wrapped: [], wide: false}},
-  {name: 'phone-huge', width: 320, clear: true, type: '123456789012345.67',
+   shows: {result: 'Your 2008 tax is: $8843.75', compare: single_50000, wrapped: [], wide: false}},
+  {name: 'phone-huge', width: 320, clear: true, type: '123456789012345.67', screenshot: true,
    shows: {figure: '$43,209,876,132,917.73', wrapped: [], wide: false}},
   {name: 'phone-dividends', box: 'qualified-dividends', type: '1e14', screenshot: true,
    shows: {worksheet: 14, wrapped: [], wide: false}},
   {name: 'desktop-huge', width: 1024, clear: true, type: '1e300', shows: {wrapped: [], wide: false}},
   {name: 'dark', dark: true, width: 360, open: 'index.html#income=50000&status=single', axe: true,
-   screenshot: true, shows: {dark: true, figure: '$8,850', wrapped: [], wide: false}},
+   screenshot: true, shows: {dark: true, figure: '$8,850', chart: ['$50,000', '25%', '17.69%'], wrapped: [], wide: false}},
+  {name: 'no-script', scripts: false, open: 'index.html', width: 1024,
+   shows: {starting: '', placeholder: '', noscript: /^This page needs JavaScript to work out the tax\. At a command line, /}},
   {name: 'no-webassembly', open: 'no-webassembly.html', width: 1024,
    shows: {error: /^This browser cannot run the calculator: it needs WebAssembly/, disabled: true}},
 ];
@@ -123,9 +149,22 @@ async function million(driver, folder) {
 
 // What the page shows, read inside it.
 function probe() {
+  // The chart's mark: its label and the two rates beside it, where it stands
+  // at the typed income on the axis drawn (the grid lines span the axis).
+  const chart_point = (chart) => {
+    if (chart.getClientRects().length === 0) return [];
+    const grid = chart.querySelector('.grid');
+    const [left, right] = ['x1', 'x2'].map((end) => Number(grid.getAttribute(end)));
+    const end = Number(chart.dataset.end);
+    const at = left + (right - left) * Number(chart.dataset.income) / end;
+    const mark = Number(chart.querySelector('.mark').getAttribute('x1'));
+    if (Math.abs(mark - at) > 0.1) return [`the mark stands at ${mark}, not at ${at}`];
+    return [chart.querySelector('.mark-label'), ...chart.querySelectorAll('circle + text')].map((t) => t.textContent);
+  };
   const by_id = (id) => document.getElementById(id);
   const rendered = (el) => el.getClientRects().length > 0;
-  const shown = (id) => rendered(by_id(id)) ? by_id(id).textContent.replace(/\s+/g, ' ').trim() : '';
+  const text_of = (el) => el && rendered(el) ? el.textContent.replace(/\s+/g, ' ').trim() : '';
+  const shown = (id) => text_of(by_id(id));
   const lines = (el) => {
     const range = document.createRange();
     range.selectNodeContents(el);
@@ -138,7 +177,19 @@ function probe() {
     worksheet: rendered(by_id('worksheet')) ? by_id('worksheet').querySelectorAll('tr').length : 0,
     summary: shown('batch-summary'), download: rendered(by_id('batch-download')) ? by_id('batch-download').download : '',
     taken_to: shown('taken-to'), invalid: document.querySelector('[aria-invalid="true"]')?.id ?? '',
-    focused: document.activeElement.id, disabled: by_id('income').disabled,
+    focused: document.activeElement.id, disabled: by_id('income').disabled, placeholder: by_id('income').placeholder,
+    compare: rendered(by_id('compare')) ? [...by_id('compare').tBodies[0].rows].map((tr) => tr.cells[1].textContent) : [],
+    chosen: document.querySelector('#compare tr[aria-current="true"]')?.dataset.status ?? '',
+    compared: [...document.querySelector('#compare tr[data-status="single"]').cells].map((cell) => cell.textContent),
+    schedule_line: shown('schedule-line'), starting: shown('starting'),
+    noscript: text_of(document.querySelector('noscript > p')),
+    chart: chart_point(by_id('chart')),
+    bars: [...by_id('bars').children].reduce((seen, bar) => {
+      const label = bar.firstChild;
+      if (!rendered(label)) ++seen.hidden;
+      else if (label.getBoundingClientRect().width > bar.getBoundingClientRect().width + 0.5) ++seen.cut;
+      return seen;
+    }, {cut: 0, hidden: 0}),
     checked: document.querySelector('input[name="status"]:checked').value,
     announcement: by_id('announcement').textContent,
     wrapped: money.filter((el) => rendered(el) && el.textContent && lines(el) > 1).map((el) => el.textContent),
@@ -216,6 +267,8 @@ async function puppeteer_driver(dark) {
   return {
     errors,
     open: (url) => page.goto(url, {waitUntil: 'load'}),
+    // Only Chromium turns scripts off through puppeteer-core.
+    scripts: engine === 'chromium' && ((on) => page.setJavaScriptEnabled(on)),
     eval: (code) => page.evaluate(code),
     type: async (text, enter, box) => {
       await page.focus('#' + box);
@@ -227,6 +280,7 @@ async function puppeteer_driver(dark) {
       await page.keyboard.press('Backspace');
     },
     click: (selector) => page.click(selector),
+    leave: () => page.keyboard.press('Tab'),
     upload: async (selector, file) => (await page.$(selector)).uploadFile(file),
     width: (width) => page.setViewport({width, height: 800}),
     screenshot: (file) => page.screenshot({path: file, fullPage: true}),
@@ -284,6 +338,7 @@ async function webkit_driver(dark) {
       {text: text + (enter ? '\uE007' : '')}),
     clear: async () => call('POST', `${at}/element/${await element('#income')}/clear`, {}),
     click: async (selector) => call('POST', `${at}/element/${await element(selector)}/click`, {}),
+    leave: async () => call('POST', `${at}/element/${await element('#income')}/value`, {text: '\uE004'}),
     upload: async (selector, file) => call('POST', `${at}/element/${await element(selector)}/value`, {text: file}),
     width: async (width) => {
       await call('POST', `${at}/window/rect`, {width, height: 800});
@@ -304,10 +359,12 @@ async function run_states(driver, folder, theme) {
   let failures = 0;
   for (const state of states.filter((s) => Boolean(s.dark) === (theme === 'dark'))) {
     const where = `${engine} ${folder.startsWith('file:') ? 'file://' : 'http'} ${state.name}`;
+    if (state.scripts === false && !driver.scripts) continue;
     if (state.width) await driver.width(state.width);
+    if (state.scripts === false) await driver.scripts(false);
     if (state.open) {
       await driver.open(folder + state.open);
-      for (let i = 0; i < 100 && !(await driver.eval(() => document.documentElement.dataset.readyMs ||
+      for (let i = 0; state.scripts !== false && i < 100 && !(await driver.eval(() => document.documentElement.dataset.readyMs ||
                                                        document.getElementById('error').textContent)); ++i) {
         await new Promise((resolve) => setTimeout(resolve, 100));
       }
@@ -317,6 +374,7 @@ async function run_states(driver, folder, theme) {
     for (const step of [state, state.then ?? {}]) {
       if (step.type !== undefined) await driver.type(step.type, state.enter !== false, step.box ?? 'income');
     }
+    if (state.leave) await driver.leave();
     // WebKit's worker cannot read a file chosen on a page from file://: the page must say so.
     const no_worker = Boolean(state.upload) && engine === 'webkit' && folder.startsWith('file:');
     let converted = null;
@@ -343,6 +401,7 @@ async function run_states(driver, folder, theme) {
         assert.notStrictEqual(shown.announcement, previous.announcement, 'announced again');
         assert.ok(shown.announcement.startsWith(state.announced), shown.announcement);
       }
+      if (state.quiet) assert.strictEqual(shown.announcement, previous.announcement, 'announced while typing');
       const foreign = shown.resources.filter((url) => !url.startsWith(folder) && !url.startsWith('data:'));
       assert.deepStrictEqual(foreign, [], 'requests leaving the site');
       if (state.axe) assert.deepStrictEqual(await axe(driver), [], 'axe-core violations');
@@ -363,6 +422,7 @@ async function run_states(driver, folder, theme) {
       console.log(`${where}: the narrowest window this engine gives is ${shown.width} px wide, not ${state.width}`);
     }
     if (state.name === 'starting') console.log(`${where}: the box takes input ${shown.ready_ms} ms after navigation`);
+    if (state.scripts === false) await driver.scripts(true);
     previous = shown;
     driver.errors.length = 0;
   }

@@ -120,7 +120,8 @@ function clear_answer() {
   for (const id of ['result', 'error', 'table-tax', 'worksheet-tax', 'filing-source', 'taken-to']) {
     by_id(id).textContent = '';
   }
-  for (const id of ['filing-figure', 'taken-to', 'not-covered', 'worksheet', 'brackets', 'link']) {
+  for (const id of ['filing-figure', 'taken-to', 'not-covered', 'schedule-line', 'worksheet', 'statuses',
+    'brackets', 'link']) {
     by_id(id).hidden = true;
   }
   for (const id of boxes) by_id(id).removeAttribute('aria-invalid');
@@ -137,12 +138,101 @@ function announce(text) {
 // The three boxes, in the order the library takes them.
 const boxes = ['income', 'qualified-dividends', 'capital-gain'];
 
-// `typed`: the text of each box, by id.
-function show(module, typed, status) {
+// The rate on the next dollar of `income` under the schedule `rows`: that of
+// the first bracket whose upper bound is above it, and none below zero.
+const marginal_rate = (rows, income) => income < 0 ? 0 : rows.find((row) => income < row.upper_bound).rate;
+const average_rate = (tax, income) => income > 0 ? percent(Number(tax) / income) : '–';
+const schedule_tax = (answer) => answer.result.slice(answer.result.indexOf('$') + 1);
+
+// The amounts typed under every status, a row each.
+function compare(module, typed, chosen) {
+  const labels = ['Tax to file', 'Rate schedule', 'Marginal rate', 'Average rate'];
+  for (const tr of by_id('compare').tBodies[0].rows) {
+    const status = tr.dataset.status;
+    const answer = module.answer(typed.income, status, typed['qualified-dividends'], typed['capital-gain']);
+    const figure = filing_figure(answer, status);
+    const total = schedule_tax(answer);
+    const cells = [figure.table + figure.worksheet || '–', money(total),
+      percent(marginal_rate(module.schedule(status), answer.income)), average_rate(total, answer.income)];
+    tr.replaceChildren(tr.cells[0], ...cells.map((text, i) => {
+      const td = money_text(document.createElement('td'), text);
+      td.dataset.label = labels[i];
+      return td;
+    }));
+    if (status === chosen) tr.setAttribute('aria-current', 'true');
+    else tr.removeAttribute('aria-current');
+  }
+}
+
+const svg = (name, attributes, text) => {
+  const element = document.createElementNS('http://www.w3.org/2000/svg', name);
+  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
+  if (text !== undefined) element.textContent = text;
+  return element;
+};
+const short_dollars = (amount) => amount >= 1e15 ? '$' + amount.toExponential().replace('e+', 'e')
+  : new Intl.NumberFormat('en-US', {notation: 'compact', style: 'currency', currency: 'USD'}).format(amount);
+
+// The chart of the schedule `rows` of the status called `name`: the marginal
+// rate in steps and the average rate as a curve, from 0 to a round amount
+// about twice the income, which a line marks with its two rates. `tax_at`
+// gives the schedule's tax on an amount. Drawn to the width it is shown at,
+// so that its text keeps its size on a phone.
+function draw_chart(chart, rows, name, income, tax_at) {
+  const width = Math.max(chart.parentElement.clientWidth, 240);
+  const height = 220;
+  const [left, right, top, bottom] = [42, width - 10, 26, height - 28];
+  const power = 10 ** Math.floor(Math.log10(2 * income));
+  const end = Math.min([1, 2, 5, 10].find((lead) => lead * power >= 2 * income) * power, Number.MAX_VALUE);
+  const x = (amount) => (left + (right - left) * amount / end).toFixed(1);
+  const y = (rate) => (bottom - (bottom - top) * rate / 0.4).toFixed(1);
+  const parts = [svg('title', {id: 'chart-alt'})];
+  for (let rate = 0; rate <= 0.4; rate += 0.1) {
+    parts.push(svg('line', {class: 'grid', x1: left, x2: right, y1: y(rate), y2: y(rate)}),
+               svg('text', {x: left - 6, y: y(rate), 'text-anchor': 'end', dy: '0.35em'}, percent(rate)));
+  }
+  const step = end / (width < 400 ? 2 : [2, 20].includes(Math.round(end / power)) ? 4 : 5);
+  for (let i = 0; i * step <= end * 1.0001; ++i) {
+    const anchor = i === 0 ? 'start' : (i + 1) * step > end * 1.0001 ? 'end' : 'middle';
+    parts.push(svg('text', {x: x(i * step), y: bottom + 18, 'text-anchor': anchor}, short_dollars(i * step)));
+  }
+  let steps = `M${x(0)} ${y(rows[0].rate)}`;
+  const reached = [];
+  for (const [i, row] of rows.entries()) {
+    if (row.lower_bound >= end) break;
+    reached.push(`${percent(row.rate)} ${row.upper_bound < end ? 'up to ' + whole_dollars(row.upper_bound) : 'beyond'}`);
+    steps += ` H${x(Math.min(row.upper_bound, end))}` + (row.upper_bound < end ? ` V${y(rows[i + 1].rate)}` : '');
+  }
+  const curve = [`${x(0)},${y(rows[0].rate)}`];
+  for (let i = 1; i <= 100; ++i) curve.push(`${x(end * i / 100)},${y(tax_at(end * i / 100) / (end * i / 100))}`);
+  const marginal = marginal_rate(rows, income);
+  const average = tax_at(income) / income;
+  const at = x(income);
+  const beside = at > (left + right) / 2 ? {dx: '-6', 'text-anchor': 'end'} : {dx: '6'};
+  parts.push(svg('path', {class: 'marginal', d: steps}), svg('polyline', {class: 'average', points: curve.join(' ')}),
+    svg('line', {class: 'mark', x1: at, x2: at, y1: top - 6, y2: bottom}),
+    svg('text', {x: at, y: top - 10, 'text-anchor': 'middle', class: 'mark-label'}, whole_dollars(Math.round(income))),
+    svg('circle', {class: 'marginal', cx: at, cy: y(marginal), r: 4}),
+    svg('text', {x: at, y: y(marginal), dy: '-0.4em', ...beside}, percent(marginal)),
+    svg('circle', {class: 'average', cx: at, cy: y(average), r: 4}),
+    svg('text', {x: at, y: y(average), dy: '1.1em', ...beside}, percent(average)));
+  parts[0].textContent = `Rates for ${name} by taxable income, from $0 to ${short_dollars(end)}: ` +
+    `the marginal rate is ${reached.join(', ')}. At the income typed, ${whole_dollars(Math.round(income))}, ` +
+    `the marginal rate is ${percent(marginal)} and the average rate ${percent(average)}.`;
+  chart.setAttribute('viewBox', `0 0 ${width} ${height}`);
+  Object.assign(chart.dataset, {income, end});
+  chart.replaceChildren(...parts);
+}
+
+// Shows the answer for `typed` (the text of each box, by id) and `status`.
+// While one types, a refused amount only takes the answer away, and nothing
+// is announced; otherwise the refusal is said and the answer announced.
+function show(module, typed, status, typing = false) {
   const answer = module.answer(typed.income, status, typed['qualified-dividends'], typed['capital-gain']);
   const taxed = answer.result !== '';
-  const total = answer.result.slice(answer.result.indexOf('$') + 1);
+  const total = schedule_tax(answer);
   clear_answer();
+  if (typing && !taxed) return;
   by_id('result').textContent = answer.result;
   by_id('error').textContent = answer.error;
   by_id(answer.refused || 'income').setAttribute('aria-invalid', String(!taxed));
@@ -150,16 +240,15 @@ function show(module, typed, status) {
   by_id('table-tax').textContent = figure.table;
   by_id('worksheet-tax').textContent = figure.worksheet;
   by_id('filing-source').textContent = figure.source;
-  by_id('filing-figure').hidden = by_id('not-covered').hidden = !taxed;
+  by_id('filing-figure').hidden = by_id('not-covered').hidden = by_id('schedule-line').hidden = !taxed;
   by_id('taken-to').textContent = taxed ? taken_to(answer) : '';
   by_id('taken-to').hidden = by_id('taken-to').textContent === '';
-  const status_label = document.querySelector(`input[name="status"][value="${status}"]`);
+  const status_label = text_of(document.querySelector(`input[name="status"][value="${status}"]`).parentElement);
   const gains = boxes.slice(1).filter((id) => typed[id].trim() !== '')
     .map((id) => ` ${text_of(document.querySelector(`label[for="${id}"]`))}: ${typed[id]}.`);
-  by_id('print-summary').textContent = `Taxable income: ${typed.income}. Filing status: ` +
-    text_of(status_label.parentElement) + '.' + gains.join('');
-  announce(taxed ? text_of(by_id('filing-figure')) + ' ' + answer.result
-                 : answer.error);
+  by_id('print-summary').textContent = `Taxable income: ${typed.income}. Filing status: ${status_label}.` +
+    gains.join('');
+  if (!typing) announce(taxed ? text_of(by_id('filing-figure')) + ' ' + answer.result : answer.error);
 
   const rows = module.schedule(status);
   const steps = answer.worksheet === '' ? [] : worksheet_steps(answer, rows);
@@ -181,8 +270,11 @@ function show(module, typed, status) {
   history.replaceState(null, '', link);
   by_id('answer-link').href = link;
   by_id('link').hidden = !taxed;
+  if (!taxed) return;
+  by_id('statuses').hidden = false;
+  compare(module, typed, status);
 
-  const parts = taxed ? fill(rows, answer, total) : [];
+  const parts = fill(rows, answer, total);
   by_id('brackets').hidden = parts.length === 0;
   by_id('rows').replaceChildren(...parts.map((part) => {
     const tr = document.createElement('tr');
@@ -193,30 +285,46 @@ function show(module, typed, status) {
     money_text(tr.insertCell(), money(part.tax)).dataset.label = 'Tax';
     return tr;
   }));
+  // A bar too narrow for its rate shows none (style.css): the table has it.
   by_id('bars').replaceChildren(...parts.map((part) => {
     const bar = document.createElement('span');
     bar.style.width = percent(Number(part.income) / Number(answer.income_text));
-    bar.textContent = percent(part.row.rate);
+    const label = document.createElement('span');
+    label.textContent = percent(part.row.rate);
+    bar.append(label);
     return bar;
   }));
   if (parts.length > 0) {
     by_id('total-income').textContent = money(answer.income_text);
     by_id('total-tax').textContent = money(total);
-    by_id('marginal').textContent = percent(parts[parts.length - 1].row.rate);
-    by_id('average').textContent = percent(Number(total) / answer.income);
+    by_id('marginal').textContent = percent(marginal_rate(rows, answer.income));
+    by_id('average').textContent = average_rate(total, answer.income);
+    chart_of = () => draw_chart(by_id('chart'), rows, status_label, answer.income,
+                                (amount) => module.schedule_tax(amount, status));
+    chart_of();
   }
 }
+let chart_of = () => {};  // draws the chart shown, again at the width it has now
 
-// The boxes and status a link holds after its "#", if any.
+// What a link holds after its "#": the text of each box, the status, and
+// what in it was not understood; null where it holds nothing.
 function linked() {
+  if (location.hash.length <= 1) return null;
   const params = new URLSearchParams(location.hash.slice(1));
-  const status = params.get('status');
-  if (!params.has('income') || !Object.hasOwn(columns, status ?? 'single')) return null;
-  return {typed: Object.fromEntries(boxes.map((id) => [id, params.get(id) ?? ''])), status: status ?? 'single'};
+  const status = params.get('status') ?? 'single';
+  const problems = [...new Set(params.keys())].map((key) =>
+    !['status', ...boxes].includes(key) ? `"${key}" is not part of a link to an answer`
+      : params.getAll(key).length > 1 ? `it gives ${key} more than once` : '').filter(Boolean);
+  if (!Object.hasOwn(columns, status)) {
+    problems.push(`the status "${status}" is none of ${Object.keys(columns).join(', ')}`);
+  }
+  if (!params.has('income')) problems.push('it has no income');
+  return {typed: Object.fromEntries(boxes.map((id) => [id, params.get(id) ?? ''])), status, problems};
 }
 
 function cannot_run(error) {
   by_id('starting').hidden = true;
+  by_id('income').removeAttribute('placeholder');
   by_id('error').textContent = 'This browser cannot run the calculator: it needs WebAssembly, ' +
     'which it lacks or has turned off (' + error + '). Open this page in any current browser, ' +
     'or use the tax2008 program at a command line.';
@@ -327,19 +435,28 @@ function start() {
   const status = () => document.querySelector('input[name="status"]:checked').value;
   const typed = () => Object.fromEntries(boxes.map((id) => [id, by_id(id).value]));
   let calculator = null;  // the module, once loaded
-  let answered = null;  // the texts the answer shown is for
+  let answered = null;  // the texts the answer shown and said is for
   const answer = () => {
     answered = JSON.stringify(typed());
     show(calculator, typed(), status());
   };
   const open_link = () => {
     const link = linked();
-    if (link) {
-      for (const id of boxes) by_id(id).value = link.typed[id];
+    if (!link) return;
+    for (const id of boxes) by_id(id).value = link.typed[id];
+    if (link.problems.length === 0) {
       document.querySelector(`input[name="status"][value="${link.status}"]`).checked = true;
       answer();
+      return;
     }
+    answered = null;
+    clear_answer();
+    by_id('error').textContent = `This link was not understood: ${link.problems.join('; ')}. ` +
+      'Type the amounts and choose a status for an answer, and a link of its own.';
+    announce(by_id('error').textContent);
   };
+  input.placeholder = 'Starting…';
+  by_id('starting').hidden = false;
   const ready = (loaded) => {
     calculator = loaded;
     by_id('ask').addEventListener('submit', (event) => {
@@ -349,12 +466,16 @@ function start() {
     for (const radio of document.querySelectorAll('input[name="status"]')) {
       radio.addEventListener('change', () => input.value !== '' && answer());
     }
-    by_id('ask').addEventListener('input', () => {
-      if (answered !== null && JSON.stringify(typed()) !== answered) {
-        answered = null;
-        clear_answer();
-      }
+    // The answer follows the boxes as one types; a refusal waits for Enter or
+    // for leaving the box, unless for a status or the button, which answer.
+    by_id('ask').addEventListener('input', (event) => {
+      if (event.target.type === 'text') show(calculator, typed(), status(), true);
     });
+    by_id('ask').addEventListener('focusout', ({target, relatedTarget: next}) => {
+      if (target.type === 'text' && next?.name !== 'status' && next !== button &&
+          JSON.stringify(typed()) !== answered && input.value !== '') answer();
+    });
+    new ResizeObserver(() => by_id('brackets').hidden || chart_of()).observe(by_id('chart-figure'));
     addEventListener('hashchange', open_link);
     by_id('copy-link').addEventListener('click', () => {
       const said = (text) => () => { by_id('copied').textContent = text; };
@@ -366,6 +487,7 @@ function start() {
     button.disabled = false;
     start_batch();
     by_id('starting').hidden = true;
+    input.removeAttribute('placeholder');
     open_link();
     input.focus();
     document.documentElement.dataset.readyMs = Math.round(performance.now());
@@ -383,4 +505,6 @@ function start() {
 }
 
 if (typeof document === 'object') start();
-if (typeof module === 'object') module.exports = {batch_summary, fill, filing_figure, group, taken_to, worksheet_steps};
+if (typeof module === 'object') {
+  module.exports = {batch_summary, fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps};
+}

@@ -11,7 +11,7 @@ const fs = require('fs');
 const path = require('path');
 const [site, cases_file] = process.argv.slice(2);
 const tax2008 = require(path.resolve(site, 'tax2008.js'));
-const {fill, filing_figure, group, taken_to, worksheet_steps} = require(path.resolve(site, 'page.js'));
+const {fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps} = require(path.resolve(site, 'page.js'));
 
 const escapes = {n: '\n', t: '\t', r: '\r', a: '\x07', '\\': '\\'};
 const unescape = (text) => Buffer.from(text.replace(/\\(x[0-9a-fA-F]{2}|.)/g, (_, e) =>
@@ -103,6 +103,11 @@ tax2008().then((module) => {
   assert.deepStrictEqual(steps.map((step) => step.amount), ['35000.00', '3000.00', '2000.00', '5000.00',
     '30000.00', '32550.00', '2550.00', '2450.00', '367.50', '4103.00', '4470.50', '5100.00', '4470.50']);
   assert.ok(page(module, '1e300', 'single').source.includes('not worked out here'));
+  // The marginal rate is the next dollar's: a bound's is the bracket above.
+  const single = module.schedule('single');
+  for (const [income, rate] of [[-5, 0], [0, 0.10], [8024.99, 0.10], [8025, 0.15], [357700, 0.35], [1e300, 0.35]]) {
+    assert.strictEqual(marginal_rate(single, income), rate, `marginal rate at ${income}`);
+  }
   // Grouped as decimal text: no digit changes, however long the figure.
   assert.strictEqual(group('-123456789012345678901234.50'), '-123,456,789,012,345,678,901,234.50');
   console.log(`${checked} console cases: the page's entry gives the console's answer, and the` +
