@@ -82,7 +82,7 @@ const states = [
    shows: {box: '50000', checked: 'married-jointly', result: jointly, figure: '$6,701'}},
   {name: 'printed', print: true, shows: {result: jointly}},
   {name: 'million', width: 1280, status: 'single', clear: true, type: '1000000', screenshot: true,
-   shows: {figure: '$328,596.75', bars: {cut: 0, hidden: 2}, chart: ['$1,000,000', '35%', '32.86%'], wide: false}},
+   shows: {figure: '$328,596.75', bars: ['none', 'none', '25%', '28%', '33%', '35%'], chart: ['$1,000,000', '35%', '32.86%'], wide: false}},
   {name: 'tablet', width: 768, open: 'index.html#income=50000&status=head-of-household', screenshot: true,
    shows: {figure: '$7,569', chosen: 'head-of-household', wrapped: [], wide: false}},
   {name: 'phone', width: 360, open: 'index.html#income=50000&status=single', screenshot: true,
@@ -184,12 +184,8 @@ function probe() {
     schedule_line: shown('schedule-line'), starting: shown('starting'),
     noscript: text_of(document.querySelector('noscript > p')),
     chart: chart_point(by_id('chart')),
-    bars: [...by_id('bars').children].reduce((seen, bar) => {
-      const label = bar.firstChild;
-      if (!rendered(label)) ++seen.hidden;
-      else if (label.getBoundingClientRect().width > bar.getBoundingClientRect().width + 0.5) ++seen.cut;
-      return seen;
-    }, {cut: 0, hidden: 0}),
+    bars: [...by_id('bars').children].map(({firstChild: label, clientWidth}) => !rendered(label) ? 'none'
+      : label.getBoundingClientRect().width > clientWidth + 0.5 ? 'cut' : label.textContent),
     checked: document.querySelector('input[name="status"]:checked').value,
     announcement: by_id('announcement').textContent,
     wrapped: money.filter((el) => rendered(el) && el.textContent && lines(el) > 1).map((el) => el.textContent),

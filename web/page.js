@@ -187,9 +187,10 @@ function draw_chart(chart, rows, name, income, tax_at) {
   const x = (amount) => (left + (right - left) * amount / end).toFixed(1);
   const y = (rate) => (bottom - (bottom - top) * rate / 0.4).toFixed(1);
   const parts = [svg('title', {id: 'chart-alt'})];
-  for (let rate = 0; rate <= 0.4; rate += 0.1) {
-    parts.push(svg('line', {class: 'grid', x1: left, x2: right, y1: y(rate), y2: y(rate)}),
-               svg('text', {x: left - 6, y: y(rate), 'text-anchor': 'end', dy: '0.35em'}, percent(rate)));
+  for (let per_cent = 0; per_cent <= 40; per_cent += 10) {
+    const at = y(per_cent / 100);
+    parts.push(svg('line', {class: 'grid', x1: left, x2: right, y1: at, y2: at}),
+               svg('text', {x: left - 6, y: at, 'text-anchor': 'end', dy: '0.35em'}, `${per_cent}%`));
   }
   const step = end / (width < 400 ? 2 : [2, 20].includes(Math.round(end / power)) ? 4 : 5);
   for (let i = 0; i * step <= end * 1.0001; ++i) {
@@ -208,7 +209,7 @@ function draw_chart(chart, rows, name, income, tax_at) {
   const marginal = marginal_rate(rows, income);
   const average = tax_at(income) / income;
   const at = x(income);
-  const beside = at > (left + right) / 2 ? {dx: '-6', 'text-anchor': 'end'} : {dx: '6'};
+  const beside = Number(at) > (left + right) / 2 ? {dx: '-6', 'text-anchor': 'end'} : {dx: '6'};
   parts.push(svg('path', {class: 'marginal', d: steps}), svg('polyline', {class: 'average', points: curve.join(' ')}),
     svg('line', {class: 'mark', x1: at, x2: at, y1: top - 6, y2: bottom}),
     svg('text', {x: at, y: top - 10, 'text-anchor': 'middle', class: 'mark-label'}, whole_dollars(Math.round(income))),
@@ -459,21 +460,27 @@ function start() {
   by_id('starting').hidden = false;
   const ready = (loaded) => {
     calculator = loaded;
+    // A click on the button first takes the focus from the box, which has
+    // answered then: the click does not say it again.
+    let left_at = -Infinity;
     by_id('ask').addEventListener('submit', (event) => {
       event.preventDefault();
-      answer();
+      if (performance.now() - left_at > 1000 || JSON.stringify(typed()) !== answered) answer();
     });
     for (const radio of document.querySelectorAll('input[name="status"]')) {
       radio.addEventListener('change', () => input.value !== '' && answer());
     }
     // The answer follows the boxes as one types; a refusal waits for Enter or
-    // for leaving the box, unless for a status or the button, which answer.
+    // for leaving the box, unless for a status, whose choice answers.
     by_id('ask').addEventListener('input', (event) => {
       if (event.target.type === 'text') show(calculator, typed(), status(), true);
     });
     by_id('ask').addEventListener('focusout', ({target, relatedTarget: next}) => {
-      if (target.type === 'text' && next?.name !== 'status' && next !== button &&
-          JSON.stringify(typed()) !== answered && input.value !== '') answer();
+      if (target.type === 'text' && next?.name !== 'status' && JSON.stringify(typed()) !== answered &&
+          input.value !== '') {
+        answer();
+        left_at = performance.now();
+      }
     });
     new ResizeObserver(() => by_id('brackets').hidden || chart_of()).observe(by_id('chart-figure'));
     addEventListener('hashchange', open_link);
