@@ -40,7 +40,7 @@ SCHEDULES = {
 }
 
 
-def bits_of(x):
+def bits(x):
     return struct.unpack("<Q", struct.pack("<d", x))[0]
 
 
@@ -144,7 +144,7 @@ def golden_rows():
     for seed, (status, rows) in enumerate(SCHEDULES.items(), 2008):
         for x in incomes(rows, seed):
             t = tax(x, rows)
-            lines.append("%s %016x %016x %.2f" % (status, bits_of(x), bits_of(t), t))
+            lines.append("%s %016x %016x %.2f" % (status, bits(x), bits(t), t))
             for other in changed:
                 changed[other] += not math.isnan(t) and tax(x, rows, other) != t
     return lines, changed
@@ -171,9 +171,9 @@ def decimal_incomes(count=300):
     rng = random.Random(2009)
     hard, plain = [], []
     while len(hard) < count or len(plain) < count:
-        bits = rng.getrandbits(64)  # one draw a sample: most are thrown away
-        places = 6 + bits % 4
-        n = 1 + (bits >> 8) % (10 ** (places + 1 + (bits >> 2) % (15 - places)) - 1)
+        draw = rng.getrandbits(64)  # one draw a sample: most are thrown away
+        places = 6 + draw % 4
+        n = 1 + (draw >> 8) % (10 ** (places + 1 + (draw >> 2) % (15 - places)) - 1)
         q, shift, r = significand(n, 10 ** places, 64)
         kept = hard if q & 0x7FF == 0x400 and r != 0 else plain
         if len(kept) < count:
@@ -209,7 +209,7 @@ def main():
               for status, rows in SCHEDULES.items() for row in table_rows(rows)]
     chosen = decimal_incomes()
     decimals = ["# decimal income, bits of the double it reads as; made by tests/make_golden.py"]
-    decimals += ["%s %016x" % (text, bits_of(float(text))) for text, _ in chosen]
+    decimals += ["%s %016x" % (text, bits(float(text))) for text, _ in chosen]
     print("decimal_incomes.txt: %d rows; rounding twice (x87) would misread %d"
           % (len(chosen), sum(misread for _, misread in chosen)))
     for name, lines in [("golden.txt", golden), ("tax_table.txt", table),
