@@ -20,17 +20,22 @@
 namespace {
 
 const char usage[] =
-    "Usage: tax2008-batch [FILE]...\n"
+    "Usage: tax2008-batch [OPTION]... [FILE]...\n"
     "Reads CSV returns from each FILE in turn, or from standard input where there is none\n"
     "or for -, and writes them to standard output with their 2008 federal income tax.\n"
     "\n"
-    "Columns, found by the header's names: taxable_income (required), status (single,\n"
-    "married-jointly, married-separately or head-of-household; empty is single),\n"
-    "qualified_dividends and capital_gain (empty is 0). Other columns pass through.\n"
-    "Added: tax (the figure to file), schedule_tax (the rate schedule's), method, error.\n"
+    "Columns, found by the header's names in any case, with '-', '_' and a space alike:\n"
+    "taxable_income (required), status (single, married-jointly, married-separately,\n"
+    "head-of-household, qualifying-widow(er), the form's words or mfj, mfs, hoh; empty is\n"
+    "single), qualified_dividends and capital_gain (empty is 0). Other columns pass\n"
+    "through, but one whose name looks like one of these (filing_status, income,\n"
+    "capital_gains) stops the run unless kept. Added, or replaced where the header has\n"
+    "them: tax (the figure to file), schedule_tax (the rate schedule's), method, error.\n"
     "\n"
-    "  --help     display this help and exit\n"
-    "  --version  output version information and exit\n"
+    "  --delimiter C  fields are separated by C (';', or tab), in and out\n"
+    "  --keep NAME    pass the column NAME through unread\n"
+    "  --help         display this help and exit\n"
+    "  --version      output version information and exit\n"
     "\n"
     "Exit status: 0 when every row was answered, 1 when a row was refused or a file\n"
     "could not be read or converted.\n";
@@ -64,14 +69,37 @@ int main(int argc, char** argv) {
   }
 #endif
   std::vector<std::string> files;
+  batch::options chosen;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    // --delimiter C and --delimiter=C, and the same for --keep.
+    const auto value = [&](const std::string& option, std::string& to) {
+      if (arg.rfind(option + "=", 0) == 0) {
+        to = arg.substr(option.size() + 1);
+        return true;
+      }
+      if (arg == option && i + 1 < argc) {
+        to = argv[++i];
+        return true;
+      }
+      return false;
+    };
+    std::string given;
     if (options && arg == "--") {
       options = false;
     } else if (options && (arg == "--help" || arg == "--version")) {
       std::string text = arg == "--help" ? usage : "tax2008-batch " TAX2008_VERSION "\n";
       return flush(text) && std::fflush(stdout) == 0 ? 0 : write_failed();
+    } else if (options && value("--delimiter", given)) {
+      given = given == "tab" ? "\t" : given;
+      if (given.size() != 1 || given == "\"" || given == "\r" || given == "\n") {
+        return fail("the delimiter is one character other than a quote or a line break, or tab; "
+                    "see tax2008-batch --help");
+      }
+      chosen.delimiter = given[0];
+    } else if (options && value("--keep", given)) {
+      chosen.keep.push_back(given);
     } else if (options && arg.size() > 1 && arg[0] == '-') {
       return fail("unknown option " + arg + "; see tax2008-batch --help");
     } else {
@@ -82,7 +110,7 @@ int main(int argc, char** argv) {
     files.emplace_back("-");
   }
 
-  batch::converter converter;
+  batch::converter converter(chosen);
   std::string first_refused_in;  // the file of the first refused row
   std::string out;
   std::vector<char> block(std::size_t{1} << 16);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
@@ -169,6 +170,13 @@ TEST(ReadIncome, TakesTheWholeLineAndNoMore) {
     EXPECT_EQ(r.income, c.income) << shown;
     const std::string rest(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(rest, c.rest) << shown;
+    // A field holding the same text reads the same, and says whether a line
+    // follows.
+    bool more_lines = false;
+    const console::reading field = console::read_amount(c.input, &more_lines);
+    EXPECT_EQ(std::make_tuple(field.problem, field.income), std::make_tuple(c.problem, c.income))
+        << shown;
+    EXPECT_EQ(more_lines, c.problem == console::problem::none && !c.rest.empty()) << shown;
   }
 }
 
@@ -242,9 +250,11 @@ TEST(WriteAmount, PrintsEveryGoldenResult) {
     std::memcpy(&tax, &bits, sizeof tax);
     std::ostringstream out;
     console::write_amount(out, tax);
+    char money[console::money_room];
+    const std::string written(money, console::write_money(money, tax));
     ++rows;
-    if (out.str() != printed && ++wrong <= 10) {
-      ADD_FAILURE() << line << ": printed " << out.str();
+    if ((out.str() != printed || written != printed) && ++wrong <= 10) {
+      ADD_FAILURE() << line << ": printed " << out.str() << " and " << written;
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -289,10 +299,13 @@ TEST_P(DecimalIncomes, RoundCorrectlyInTheHostsLocale) {
     const std::size_t space = line.find(' ');
     std::istringstream in(line.substr(0, space));
     const console::reading r = console::read_income(in);
+    // The same bits from a field of a file, read in place.
+    const console::reading field = console::read_amount(" " + line.substr(0, space) + " ");
     std::uint64_t bits = 0;
     std::memcpy(&bits, &r.income, sizeof bits);
     ++rows;
-    if (r.problem != console::problem::none ||
+    if (r.problem != console::problem::none || field.problem != console::problem::none ||
+        std::memcmp(&field.income, &r.income, sizeof bits) != 0 || field.cents != r.cents ||
         bits != std::stoull(line.substr(space + 1), nullptr, 16)) {
       if (++wrong <= 10) {
         ADD_FAILURE() << line << ": read as " << std::hex << bits;
@@ -340,6 +353,45 @@ TEST(Run, NamesAWriteErrorWithoutAReasonWhenThereIsNone) {
   errno = 0;
   EXPECT_EQ(console::run(in, out, err), 1);
   EXPECT_EQ(err.str(), "tax2008: cannot write to standard output\n");
+}
+
+// An amount in a field of a file or a box of the page: the number with white
+// space around it, and what is wrong where it is not one.
+TEST(ReadAmount, AFieldInPlace) {
+  using console::problem;
+  const std::string too_long(console::max_number_length + 1, '5');
+  const struct {
+    std::string text;
+    problem found;
+    double income;
+    tax::cents cents;
+    bool more_lines;
+  } cases[] = {
+      {" +5 ", problem::none, 5.0, 500, false},
+      {"5.", problem::none, 5.0, 500, false},
+      {".5\n", problem::none, 0.5, 50, false},
+      {"0.004", problem::none, 0.004, 0, false},
+      {"-1e-400", problem::none, -0.0, 0, false},
+      {"5\n6", problem::none, 5.0, 500, true},
+      {"5 \t\n\n", problem::none, 5.0, 500, true},
+      {"", problem::no_income, 0.0, 0, false},
+      {" \t\r\n", problem::no_income, 0.0, 0, false},
+      {too_long, problem::too_long, 0.0, 0, false},
+      {"1e", problem::runs_into_other, 0.0, 0, false},
+      {"e5", problem::not_a_number, 0.0, 0, false},
+      {"-.e5", problem::not_a_number, 0.0, 0, false},
+      {"5 5", problem::space_inside, 0.0, 0, false},
+      {"5 x 5", problem::second_number, 0.0, 0, false},
+      {"-1e400", problem::out_of_range, 0.0, 0, false},
+  };
+  for (const auto& c : cases) {
+    bool more_lines = false;
+    const console::reading r = console::read_amount(c.text, &more_lines);
+    EXPECT_EQ(std::make_tuple(r.problem, r.income, r.cents, more_lines),
+              std::make_tuple(c.found, c.income, c.cents, c.more_lines))
+        << c.text;
+    EXPECT_EQ(std::signbit(r.income), c.text == "-1e-400") << c.text;
+  }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ namespace {
 
 const std::string header = "id,taxable_income,status,qualified_dividends";
 const std::string added = ",tax,schedule_tax,method,error\n";
+const std::string misnamed =
+    "id,taxable_income,filing_status,qualified_dividend,capital_gains\n1,80000,married-jointly,"
+    "10000,15000\n";
 const std::string r1 = "r1,50000,single,5000,8350.00,8843.75,capital-gain-worksheet,\n";
 
 std::string file(const std::string& name, const std::string& text) {
@@ -72,7 +75,7 @@ TEST(Batch, ThroughAProcess) {
       {{TAX2008_BATCH_CASES},
        "",
        contents(TAX2008_BATCH_EXPECTED),
-       "tax2008-batch: 6 of 15 rows refused; the first, " TAX2008_BATCH_CASES
+       "tax2008-batch: 10 of 23 rows refused; the first, " TAX2008_BATCH_CASES
        " line 9: the number runs into other characters\n",
        1},
       // Past one block of output, and a file that cannot be read.
@@ -84,6 +87,33 @@ TEST(Batch, ThroughAProcess) {
        have_posix ? "tax2008-batch: /: Is a directory\n" : "tax2008-batch: /: Permission denied\n",
        1},
       {{"--version"}, "", "tax2008-batch " TAX2008_VERSION "\n", "", 0},
+      // A column named in another spelling stops the run before any row, or
+      // passes through where it is kept.
+      {{}, misnamed, "",
+       "tax2008-batch: standard input: the column \"filing_status\" is not read: if it is the "
+       "filing status, name it status; to pass it through as it is, use --keep \"filing_status\"\n",
+       1},
+      {{"--keep", "filing_status", "--keep=qualified_dividend", "--keep", "Capital Gains"}, misnamed,
+       "id,taxable_income,filing_status,qualified_dividend,capital_gains" + added +
+           "1,80000,married-jointly,10000,15000,16385.00,16378.25,table,\n",
+       "", 0},
+      {{"--delimiter", ";"}, "taxable_income;note\r\n50000;a,b\r\n",
+       "taxable_income;note;tax;schedule_tax;method;error\r\n50000;a,b;8850.00;8843.75;table;\r\n",
+       "", 0},
+      {{"--delimiter=tab"}, "taxable_income\tnote\n50000\tx\n",
+       "taxable_income\tnote\ttax\tschedule_tax\tmethod\terror\n50000\tx\t8850.00\t8843.75\ttable\t\n",
+       "", 0},
+      {{"--delimiter=,", "--", "-"}, "taxable_income\n5\n", "taxable_income" + added + "5,1.00,0.50,table,\n",
+       "", 0},
+      {{"--keep"}, "", "", "tax2008-batch: unknown option --keep; see tax2008-batch --help\n", 1},
+      {{"--delimiter", "ab"}, "", "",
+       "tax2008-batch: the delimiter is one character other than a quote or a line break, or tab; "
+       "see tax2008-batch --help\n",
+       1},
+      {{"--delimiter", "\""}, "", "",
+       "tax2008-batch: the delimiter is one character other than a quote or a line break, or tab; "
+       "see tax2008-batch --help\n",
+       1},
       {{"--bogus"}, "", "", "tax2008-batch: unknown option --bogus; see tax2008-batch --help\n", 1},
   };
   for (const auto& c : cases) {
@@ -96,7 +126,7 @@ TEST(Batch, ThroughAProcess) {
   }
   child_options help;
   help.arguments = {"--help"};
-  EXPECT_EQ(run_program("", help).out.rfind("Usage: tax2008-batch [FILE]...\n", 0), 0U);
+  EXPECT_EQ(run_program("", help).out.rfind("Usage: tax2008-batch [OPTION]... [FILE]...\n", 0), 0U);
 }
 
 // A failed write is an error, as it is for tax2008.

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 #include <tax/filing_figure.hpp>
-#include <tax/tax_table.hpp>
+
+#include "schedule_cents.hpp"
 
 // Whole numbers throughout: the worksheets are decimal arithmetic, and a
 // binary64 product can fall on the wrong side of a half cent.
@@ -12,9 +11,6 @@ namespace tax {
 namespace {
 
 constexpr cents table_limit_cents = cents{100000} * 100;
-
-// The schedule's stored doubles are whole cents and whole per cents.
-cents cents_of(double dollars) { return std::llround(dollars * 100); }
 
 // T(x), exact: the Table's whole dollars, or the bracket's base plus its
 // rate on the part above its lower bound.
@@ -24,17 +20,13 @@ cent_hundredths tax_on(cents income, filing_status status) {
   }
   if (income < table_limit_cents) {
     // The Table's rows begin at whole dollars, so the whole dollars pick it.
-    const cents whole_dollars = income / 100;
-    const std::optional<double> dollars = table_tax(static_cast<double>(whole_dollars), status);
-    return static_cast<cent_hundredths>(*dollars) * 10000;
+    return table_entry_of(income / 100, status).tax * 10000;
   }
-  const schedule& brackets = schedule_of(status);
-  const bracket* row = brackets.data();
-  while (row + 1 != brackets.end() && income > cents_of(row->upper_bound)) {
+  const cents_bracket* row = cents_schedule_of(status).data();
+  while (income > row->upper_bound) {
     ++row;
   }
-  return cents_of(row->base_tax) * 100 +
-         (income - cents_of(row->lower_bound)) * std::llround(row->rate * 100);
+  return row->base_tax * 100 + (income - row->lower_bound) * row->percent;
 }
 
 // To the nearest cent, halves up; `h` is never negative.
@@ -92,7 +84,7 @@ figure filing_figure(cents taxable_income, filing_status status, cents qualified
     f.lines = {};
     return f;
   }
-  const cents bracket_end = cents_of(schedule_of(status)[1].upper_bound);
+  const cents bracket_end = cents_schedule_of(status)[1].upper_bound;
   w.rest = std::max<cents>(w.taxable_income - w.both, 0);
   w.bracket_part = std::min(w.taxable_income, bracket_end);
   w.at_zero = std::max<cents>(w.bracket_part - w.rest, 0);

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <iterator>
 #include <limits>
 
 #include <tax/tax_schedule.hpp>
+
+#include "schedule_cents.hpp"
 
 // Every operation below must round to binary64 on its own. x87 arithmetic
 // keeps wider intermediates, and the fast-math family lets the compiler
@@ -113,7 +116,73 @@ std::optional<filing_status> filing_status_named(std::string_view name) {
   return std::nullopt;
 }
 
+const std::string_view known_status_names =
+    "single, married-jointly, married-separately, head-of-household, qualifying-widow(er), "
+    "the form's words (\"married filing jointly\") or mfj, mfs, hoh";
+
+std::optional<filing_status> filing_status_read(std::string_view text) {
+  if (const std::optional<filing_status> named = filing_status_named(text)) {
+    return named;  // most files: a link's name as it stands
+  }
+  // Lower case, one hyphen between words: "Married filing_Jointly" is
+  // "married-filing-jointly". No name known is longer than the room.
+  char room[32];
+  std::size_t size = 0;
+  for (const char c : text) {
+    const bool separator = c == '-' || c == '_' || c == ' ' || c == '\t';
+    if (size == sizeof room) {
+      return std::nullopt;
+    }
+    if (!separator) {
+      room[size++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    } else if (size > 0 && room[size - 1] != '-') {
+      room[size++] = '-';
+    }
+  }
+  size -= size > 0 && room[size - 1] == '-' ? 1 : 0;
+  const std::string_view key(room, size);
+  constexpr struct {
+    std::string_view words;
+    filing_status status;
+  } other_words[] = {
+      {"married-filing-jointly", filing_status::married_filing_jointly},
+      {"mfj", filing_status::married_filing_jointly},
+      {"qualifying-widow(er)", filing_status::married_filing_jointly},
+      {"qualifying-widow", filing_status::married_filing_jointly},
+      {"qualifying-widower", filing_status::married_filing_jointly},
+      {"married-filing-separately", filing_status::married_filing_separately},
+      {"mfs", filing_status::married_filing_separately},
+      {"head-of-a-household", filing_status::head_of_household},
+      {"hoh", filing_status::head_of_household},
+  };
+  for (const auto& other : other_words) {
+    if (other.words == key) {
+      return other.status;
+    }
+  }
+  return filing_status_named(key);
+}
+
 const schedule& schedule_of(filing_status status) { return *schedules[static_cast<int>(status)]; }
+
+const cents_schedule& cents_schedule_of(filing_status status) {
+  // Every bound and base is whole cents and every rate a whole per cent, so
+  // the doubles round back to them exactly.
+  static const std::array<cents_schedule, std::size(schedules)> all = [] {
+    std::array<cents_schedule, std::size(schedules)> made{};
+    for (std::size_t s = 0; s < std::size(schedules); ++s) {
+      for (std::size_t row = 0; row < made[s].size(); ++row) {
+        const bracket& b = (*schedules[s])[row];
+        const bool top = row + 1 == made[s].size();
+        made[s][row] = {std::llround(b.lower_bound * 100),
+                        top ? max_cents : std::llround(b.upper_bound * 100),
+                        std::llround(b.rate * 100), std::llround(b.base_tax * 100)};
+      }
+    }
+    return made;
+  }();
+  return all[static_cast<std::size_t>(status)];
+}
 
 double compute_tax(double income, filing_status status) {
   return tax_under(schedule_of(status), income);

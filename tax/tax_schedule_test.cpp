@@ -160,4 +160,37 @@ TEST(TaxSchedule, SpecialValues) {
   EXPECT_TRUE(std::isnan(tax::compute_tax(std::numeric_limits<double>::quiet_NaN())));
 }
 
+// Statuses as people write them, and what is not one.
+TEST(FilingStatus, ReadAsPeopleWriteIt) {
+  using tax::filing_status;
+  const std::pair<std::string, std::optional<filing_status>> cases[] = {
+      {"single", filing_status::single},
+      {"Single", filing_status::single},
+      {" SINGLE ", filing_status::single},
+      {"married-jointly", filing_status::married_filing_jointly},
+      {"Married Filing Jointly", filing_status::married_filing_jointly},
+      {"married_filing__jointly", filing_status::married_filing_jointly},
+      {"MFJ", filing_status::married_filing_jointly},
+      {"qualifying widow(er)", filing_status::married_filing_jointly},
+      {"Qualifying-Widower", filing_status::married_filing_jointly},
+      {"married filing separately", filing_status::married_filing_separately},
+      {"mfs", filing_status::married_filing_separately},
+      {"Head of household", filing_status::head_of_household},
+      {"head of a household", filing_status::head_of_household},
+      {"HoH", filing_status::head_of_household},
+      {"", std::nullopt},
+      {"married", std::nullopt},
+      {"widow", std::nullopt},
+      {"single-single-single-single-single-single", std::nullopt},
+      {"s", std::nullopt},
+  };
+  for (const auto& [text, status] : cases) {
+    EXPECT_EQ(tax::filing_status_read(text), status) << text;
+  }
+  for (const filing_status status : all_statuses) {
+    EXPECT_EQ(tax::filing_status_read(tax::name_of(status)), status);
+    EXPECT_NE(tax::known_status_names.find(tax::name_of(status)), std::string_view::npos);
+  }
+}
+
 }  // namespace

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include <cmath>
 #include <cstdint>
 #include <iterator>
 
 #include <tax/tax_schedule.hpp>
 #include <tax/tax_table.hpp>
+
+#include "schedule_cents.hpp"
 
 namespace tax {
 namespace {
@@ -18,13 +19,9 @@ constexpr band bands[] = {{0, 5}, {5, 10}, {15, 10}, {25, 25}, {3000, 50}};
 
 }  // namespace
 
-std::optional<table_row> table_row_of(double income, filing_status status) {
-  if (!(income < table_limit)) {
-    return std::nullopt;  // also NaN
-  }
+table_entry table_entry_of(std::int64_t dollars, filing_status status) {
   // Every bound is a whole dollar, so the whole dollars of the income pick
   // its row.
-  const std::int64_t dollars = income > 0.0 ? static_cast<std::int64_t>(income) : 0;
   const band* b = std::end(bands) - 1;
   while (dollars < b->start) {
     --b;
@@ -36,19 +33,23 @@ std::optional<table_row> table_row_of(double income, filing_status status) {
   // schedules' rates are whole per cents and their amounts whole cents, so
   // 200 times the tax is a whole number.
   const std::int64_t midpoint_halves = 2 * start + b->width;
-  const double midpoint = static_cast<double>(midpoint_halves) / 2;
-  const bracket* row = schedule_of(status).data();
-  while (midpoint > row->upper_bound) {
+  const cents_bracket* row = cents_schedule_of(status).data();
+  while (midpoint_halves * 50 > row->upper_bound) {
     ++row;
   }
-  const std::int64_t percent = std::llround(row->rate * 100);
-  const std::int64_t base_cents = std::llround(row->base_tax * 100);
-  const std::int64_t above_halves =
-      midpoint_halves - 2 * static_cast<std::int64_t>(row->lower_bound);
-  const std::int64_t tax_200ths = percent * above_halves + 2 * base_cents;
-  const std::int64_t whole_dollars = (tax_200ths + 100) / 200;  // halves up
-  return table_row{static_cast<double>(start), static_cast<double>(start + b->width),
-                   static_cast<double>(whole_dollars)};
+  const std::int64_t above_halves = midpoint_halves - row->lower_bound / 50;
+  const std::int64_t tax_200ths = row->percent * above_halves + 2 * row->base_tax;
+  return {start, b->width, (tax_200ths + 100) / 200};  // halves up
+}
+
+std::optional<table_row> table_row_of(double income, filing_status status) {
+  if (!(income < table_limit)) {
+    return std::nullopt;  // also NaN
+  }
+  const std::int64_t dollars = income > 0.0 ? static_cast<std::int64_t>(income) : 0;
+  const table_entry e = table_entry_of(dollars, status);
+  return table_row{static_cast<double>(e.at_least), static_cast<double>(e.at_least + e.width),
+                   static_cast<double>(e.tax)};
 }
 
 std::optional<double> table_tax(double income, filing_status status) {

@@ -3,20 +3,18 @@
 #define BATCH_BATCH_HPP
 
 #include <cstddef>
-#include <istream>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <console/console.hpp>
+#include <console/amount.hpp>
+#include <tax/tax_schedule.hpp>
 
 namespace batch {
 
-// Longest field taken, so that an unclosed quote cannot grow memory without
+// Longest row taken, so that an unclosed quote cannot grow memory without
 // bound.
-constexpr std::size_t max_field_length = std::size_t{1} << 20;
+constexpr std::size_t max_row_length = std::size_t{1} << 20;
 
 // A refused row: the line it began on, and why.
 struct refusal {
@@ -24,7 +22,7 @@ struct refusal {
   std::string reason;
 };
 
-// How the rows went.
+// How the rows went. A row whose fields are all empty is not counted.
 struct totals {
   long rows = 0;
   long refused = 0;
@@ -34,16 +32,28 @@ struct totals {
 // How many refused rows totals keeps.
 constexpr std::size_t refusals_kept = 5;
 
+// How a file is read.
+struct options {
+  char delimiter = ',';           // between fields, in and out
+  std::vector<std::string> keep;  // columns passed through unread on purpose
+};
+
 // CSV of returns in, CSV with their tax out, fed in pieces of any size (a
 // file read in blocks, a browser's chunks). The first row of each file is its
-// header: taxable_income (required), status, qualified_dividends and
-// capital_gain, found by name in any order; other columns pass through. Each
-// row goes out as it came (quoted where CSV needs it) with tax, schedule_tax,
-// method and error after it. A UTF-8 byte-order mark may open a file; lines
-// end in LF or CRLF; an empty line is no row.
+// header, whose names are matched without regard to case, with '-', '_' and
+// a space alike: taxable_income (required), status, qualified_dividends and
+// capital_gain, in any order. A name the converter does not read but that
+// looks like one it does ("filing_status", "income", "capital_gains") stops
+// the file unless it is kept; other columns pass through. Each row goes out
+// with every field it came with (quoted where CSV needs it), and tax,
+// schedule_tax, method and error after the header's columns, or in place of
+// those the header already has. A UTF-8 byte-order mark may open a file, and
+// the output has one where the first file has; lines end in LF or CRLF, as
+// the first file's header does. An empty line is no row; a row whose fields
+// are all empty comes out as it came.
 class converter {
  public:
-  converter();
+  explicit converter(batch::options options = {});
 
   // Before each file.
   void start_file();
@@ -57,37 +67,56 @@ class converter {
 
   [[nodiscard]] const batch::totals& totals() const { return totals_; }
 
- private:
-  // The reader reads from a field in place, through one stream made once.
-  struct field_buffer : std::streambuf {
-    void point_at(std::string& text);
+  // What a column of the header is for.
+  enum class role {
+    pass,  // not read: written back as it came
+    taxable_income,
+    status,
+    qualified_dividends,
+    capital_gain,
+    tax,  // written: the four the converter adds
+    schedule_tax,
+    method,
+    error,
   };
 
-  std::string end_row(std::string& out);
-  std::string take_header(std::string& out);
-  void convert_row(std::string& out);
-  // The amount in `column` (-1 where there is none) by the console's reader;
-  // an optional one may be empty.
-  console::reading read(long column, const char* name, bool required);
-  void refuse(const std::string& reason);
-
+  // Where the scan of a row stands between pieces: inside quotes or not.
   enum class state { field_start, unquoted, quoted, quote_in_quoted };
-  state state_ = state::field_start;
-  std::size_t bom_seen_ = 0;  // bytes of a byte-order mark taken at the file's start
+
+ private:
+  std::string take(std::string_view record, std::string& out);
+  void split(std::string_view record, bool quotes);
+  std::string take_header(bool marked, std::string& out);
+  void convert_row(std::string_view record, bool quotes, std::string& out);
+  // The amount in `column` (npos where there is none) by the console's
+  // reader; an optional one may be empty.
+  console::reading read(std::size_t column, const char* name, bool required);
+  void write_field(std::string& out, std::string_view field) const;
+  void refuse(std::string reason);
+
+  batch::options options_;
+  std::string pending_;  // the bytes of a row begun in an earlier piece
+  state scan_ = state::field_start;
   bool file_start_ = true;
-  bool cr_pending_ = false;  // a CR outside quotes, which a LF may end the line with
-  long line_ = 1;
-  long row_line_ = 1;
-  std::vector<std::string> fields_;
-  std::size_t field_count_ = 0;
+  bool file_header_ = false;  // whether this file's header has been read
+  long line_ = 1;      // where the next row begins
+  long row_line_ = 1;  // where this row began
+  bool row_has_quotes_ = false;
+
+  // The fields of this row: views of the row, or of `decoded_` where quotes
+  // were taken out; a field that goes on after its closing quote is kept as
+  // it was written.
+  std::vector<std::string_view> fields_;
+  std::string decoded_;
+  std::string reason_;  // why this row is refused
+
   bool have_header_ = false;
-  std::vector<std::string> header_;                              // of the first file
-  std::vector<std::string> file_header_;                         // of this file
-  long income_ = -1, status_ = -1, dividends_ = -1, gain_ = -1;  // columns, -1 where absent
-  std::string reason_;                                           // why this row is refused
-  field_buffer buffer_;
-  std::istream field_;
-  std::ostringstream amount_;
+  std::vector<std::string> header_;  // the first file's names
+  std::vector<role> roles_;          // of its columns
+  std::size_t income_ = 0, status_ = 0, dividends_ = 0, gain_ = 0;  // npos where absent
+  bool added_in_place_ = false;   // whether the header has any of the added columns
+  std::vector<role> appended_;    // the added columns the header lacks, in order
+  std::string eol_ = "\n";
   batch::totals totals_;
 };
 

@@ -23,6 +23,16 @@ enum class filing_status {
 std::string_view name_of(filing_status status);
 std::optional<filing_status> filing_status_named(std::string_view name);
 
+// The status as a person writes it: in any case, with hyphens, underscores
+// or spaces between the words; a link's name ("married-jointly"), the form's
+// words ("married filing jointly", "qualifying widow(er)", "head of
+// household") or a short form ("mfj", "mfs", "hoh"). A qualifying widow(er)
+// files with the married-jointly schedule and column.
+std::optional<filing_status> filing_status_read(std::string_view text);
+
+// What filing_status_read takes, for a refusal to list.
+extern const std::string_view known_status_names;
+
 // One bracket of a 2008 federal rate schedule. Amounts are dollars;
 // `upper_bound` belongs to this bracket.
 struct bracket {
