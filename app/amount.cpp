@@ -68,7 +68,7 @@ void to_cents(const number& n, reading& r) {
   const significant digits(n);
   const long shift = n.exponent - static_cast<long>(n.fraction.size()) + 2;
   const long whole = static_cast<long>(digits.size) + shift;  // how many digits the cents have
-  constexpr long widest = 17;                                  // as many as tax::max_cents
+  constexpr long widest = 17;                                 // as many as tax::max_cents
   tax::cents c = 0;
   r.whole_cents = true;
   if (whole > widest) {
@@ -99,14 +99,14 @@ reading to_double(std::string_view text, const number& n) {
   const char* first = text.data() + (text.front() == '+' ? 1 : 0);  // from_chars takes no '+'
   double value = 0.0;
   const std::from_chars_result r = std::from_chars(first, text.data() + text.size(), value);
-  if (r.ptr != text.data() + text.size()) {
-    return {0.0, problem::not_converted};  // GCOVR_EXCL_LINE: a broken from_chars
+  if (r.ptr != text.data() + text.size()) {  // GCOVR_EXCL_BR_LINE: the grammar passed it all
+    return {0.0, problem::not_converted};    // GCOVR_EXCL_LINE: a broken from_chars
   }
   if (r.ec == std::errc::result_out_of_range) {
     // Out of range either way: the leading digit's place tells which.
     const significant digits(n);
-    const long place = static_cast<long>(digits.size) -
-                       static_cast<long>(n.fraction.size()) + n.exponent;
+    const long place =
+        static_cast<long>(digits.size) - static_cast<long>(n.fraction.size()) + n.exponent;
     if (place > 0) {
       return {0.0, problem::out_of_range};
     }
@@ -146,8 +146,8 @@ reading read_number(std::string_view text) {
     }
     return text.substr(start, i - start);
   };
-  number n{{}, {}, 0, i < text.size() && text[i] == '-'};
-  i += i < text.size() && (text[i] == '+' || text[i] == '-') ? 1 : 0;
+  number n{{}, {}, 0, text.substr(0, 1) == "-"};
+  i += text.substr(0, 1) == "-" || text.substr(0, 1) == "+" ? 1 : 0;
   n.whole = digits();
   if (i < text.size() && text[i] == '.') {
     ++i;
@@ -236,8 +236,8 @@ char* write_money(char* out, double amount) {
 }
 
 char* write_cents(char* out, tax::cents amount) {
-  const auto size =
-      amount < 0 ? static_cast<std::uint64_t>(-(amount + 1)) + 1 : static_cast<std::uint64_t>(amount);
+  const auto size = amount < 0 ? static_cast<std::uint64_t>(-(amount + 1)) + 1
+                               : static_cast<std::uint64_t>(amount);
   if (amount < 0) {
     *out++ = '-';
   }

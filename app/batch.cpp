@@ -65,7 +65,7 @@ std::string_view trimmed(std::string_view text) {
 std::string normalized(std::string_view name) {
   std::string key;
   for (const char c : trimmed(name)) {
-    if (c == '-' || c == '_' || c == ' ' || c == '\t') {
+    if (std::string_view("-_ \t").find(c) != std::string_view::npos) {
       if (!key.empty() && key.back() != '_') {
         key += '_';
       }
@@ -121,8 +121,7 @@ std::size_t row_end(std::string_view text, converter::state& s, char delimiter, 
   using state = converter::state;
   if (s == state::field_start || s == state::unquoted) {
     // Most rows: a line without quotes.
-    const auto* line_break =
-        static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
+    const auto* line_break = static_cast<const char*>(std::memchr(text.data(), '\n', text.size()));
     const std::size_t end =
         line_break != nullptr ? static_cast<std::size_t>(line_break - text.data()) : text.size();
     if (std::memchr(text.data(), '"', end) == nullptr) {
@@ -160,20 +159,16 @@ std::size_t row_end(std::string_view text, converter::state& s, char delimiter, 
   return std::string_view::npos;
 }
 
-// "2,000.50": a number with a decimal comma, as some locales write one.
+// "2000,50": a number with a decimal comma, as some locales write one.
 bool decimal_comma(std::string_view field) {
   field = trimmed(field);
   const std::size_t comma = field.find(',');
-  const auto digits = [](std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
+  const std::size_t sign = field.find_first_not_of("+-") == 1 ? 1 : 0;
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return from < to && field.find_first_not_of("0123456789", from) >= to;
   };
-  if (comma == std::string_view::npos || comma + 1 == field.size() || field.size() - comma > 3) {
-    return false;
-  }
-  const std::size_t sign = field[0] == '-' || field[0] == '+' ? 1 : 0;
-  return digits(field.substr(sign, comma - sign)) && digits(field.substr(comma + 1));
+  return comma != std::string_view::npos && field.size() - comma <= 3 && digits(sign, comma) &&
+         digits(comma + 1, field.size());
 }
 
 // The same number with a full stop for its point.
@@ -275,8 +270,8 @@ void converter::split(std::string_view record, bool quotes) {
   const char d = options_.delimiter;
   if (!quotes) {
     for (std::size_t start = 0;;) {
-      const auto* at = static_cast<const char*>(
-          std::memchr(record.data() + start, d, record.size() - start));
+      const auto* at =
+          static_cast<const char*>(std::memchr(record.data() + start, d, record.size() - start));
       if (at == nullptr) {
         fields_.push_back(record.substr(start));
         return;
@@ -323,11 +318,11 @@ void converter::split(std::string_view record, bool quotes) {
 std::string converter::take_header(bool marked, std::string& out) {
   const char d = options_.delimiter;
   if (d == ',' && fields_.size() == 1) {
-    for (const auto& [c, them, named] : {std::make_tuple(';', "semicolons", "';'"),
-                                         std::make_tuple('\t', "tabs", "tab")}) {
+    for (const auto& [c, them, named] :
+         {std::make_tuple(';', "semicolons", "';'"), std::make_tuple('\t', "tabs", "tab")}) {
       if (fields_[0].find(c) != std::string_view::npos) {
-        return std::string("the header has ") + them + " between its names and no comma: " +
-               "read it with --delimiter " + named;
+        return std::string("the header has ") + them +
+               " between its names and no comma: " + "read it with --delimiter " + named;
       }
     }
   }
@@ -353,8 +348,8 @@ std::string converter::take_header(bool marked, std::string& out) {
     } else if (const column* meant = probably(key)) {
       const std::string name(trimmed(fields_[i]));
       return "the column \"" + name + "\" is not read: if it is " + std::string(meant->meaning) +
-             ", name it " + std::string(meant->name) + "; to pass it through as it is, use --keep \"" +
-             name + "\"";
+             ", name it " + std::string(meant->name) +
+             "; to pass it through as it is, use --keep \"" + name + "\"";
     }
   }
   const auto at = [&](role r) {
@@ -435,13 +430,12 @@ console::reading converter::read(std::size_t column, const char* name, bool requ
   // amounts' are named by their column.
   if (r.problem != console::problem::none || more_lines) {
     const std::string what = required ? "income" : "amount";
-    std::string words = r.problem == console::problem::none
-                            ? "the " + what + " holds more than one line"
-                        : r.problem == console::problem::runs_into_other &&
-                                decimal_comma(fields_[column])
-                            ? "the " + what + " has a decimal comma: write " + with_point(fields_[column]) +
-                                  ", not " + std::string(trimmed(fields_[column]))
-                            : console::words(r.problem, what);
+    std::string words =
+        r.problem == console::problem::none ? "the " + what + " holds more than one line"
+        : r.problem == console::problem::runs_into_other && decimal_comma(fields_[column])
+            ? "the " + what + " has a decimal comma: write " + with_point(fields_[column]) +
+                  ", not " + std::string(trimmed(fields_[column]))
+            : console::words(r.problem, what);
     refuse(required ? words : name + (": " + words));
   }
   return r;
@@ -497,8 +491,7 @@ void converter::convert_row(std::string_view record, bool quotes, std::string& o
   char* schedule_tax_end = schedule_tax;
   if (answered) {
     tax_end = console::write_cents(tax, f.tax);
-    schedule_tax_end =
-        console::write_money(schedule_tax, tax::compute_tax(income.income, status));
+    schedule_tax_end = console::write_money(schedule_tax, tax::compute_tax(income.income, status));
   }
   const auto write_added = [&](role r) {
     switch (r) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
@@ -93,9 +94,11 @@ int main(int argc, char** argv) {
       return flush(text) && std::fflush(stdout) == 0 ? 0 : write_failed();
     } else if (options && value("--delimiter", given)) {
       given = given == "tab" ? "\t" : given;
-      if (given.size() != 1 || given == "\"" || given == "\r" || given == "\n") {
-        return fail("the delimiter is one character other than a quote or a line break, or tab; "
-                    "see tax2008-batch --help");
+      if (given.size() != 1 ||
+          std::string_view("\"\r\n").find(given[0]) != std::string_view::npos) {
+        return fail(
+            "the delimiter is one character other than a quote or a line break, or tab; "
+            "see tax2008-batch --help");
       }
       chosen.delimiter = given[0];
     } else if (options && value("--keep", given)) {

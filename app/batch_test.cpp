@@ -111,7 +111,8 @@ std::string fields_kept(const std::string& in, const std::string& out, char d) {
   const std::size_t added_here = rows_out[0].size() - columns;
   for (std::size_t r = 0; r < rows_in.size(); ++r) {
     std::vector<std::string> kept(rows_out[r].begin(), rows_out[r].begin() + columns);
-    kept.insert(kept.end(), rows_out[r].begin() + std::min(rows_out[r].size(), columns + added_here),
+    kept.insert(kept.end(),
+                rows_out[r].begin() + std::min(rows_out[r].size(), columns + added_here),
                 rows_out[r].end());
     std::vector<std::string> came = rows_in[r];
     came.resize(std::max(came.size(), columns));  // a short row is filled out
@@ -152,7 +153,8 @@ TEST(Batch, TrickyFiles) {
       // Refused rows stay, with their reasons; the rest go on.
       {"taxable_income,status,qualified_dividends,capital_gain\n"
        "50,000,,,\n$50000,,,\nnan,,,\n1e400,,,\n,,,\n50000,Single,,\n50000,,-1,\n50000,,5 000,\n"
-       "50000,,,x\n50000\n50000,,,,\n1e20,,,\n\"50000\n60000\",,,\n\"5\"0,,,\n50000,head-of-"
+       "50000,,,x\n,single,,\n50000\n50000,,,,\n1e20,,,\n\"50000\n60000\",,,\n\"5\"0,,,\n50000,"
+       "head-of-"
        "household,,\n",
        "taxable_income,status,qualified_dividends,capital_gain" + added +
            "50,000,,,,,,\"the row has 5 fields, the header 4\",\n"
@@ -164,13 +166,14 @@ TEST(Batch, TrickyFiles) {
            "50000,,-1,,,,,the qualified dividends are negative\n"
            "50000,,5 000,,,,,qualified_dividends: the amount has a space inside it\n"
            "50000,,,x,,,,capital_gain: the amount is not a number\n"
+           ",single,,,,,,no income was entered\n"
            "50000,,,,,,,\"the row has 1 field, the header 4\"\n"
            "50000,,,,,,,\"the row has 5 fields, the header 4\",\n"
            "1e20,,,,,,,\"an amount is over $999,999,999,999,999.99\"\n"
            "\"50000\n60000\",,,,,,,the income holds more than one line\n"
            "\"\"\"5\"\"0\",,,,,,,a field goes on after its closing quote\n"
            "50000,head-of-household,,,7569.00,7562.50,table,\n",
-       "", 12, 2},
+       "", 13, 2},
       // What stops a file: after what was written.
       {"taxable_income\n5\n\"50000\n", "taxable_income" + added + "5,1.00,0.50,table,\n",
        "line 3: a quoted field is not closed", 0, 0},
@@ -184,6 +187,8 @@ TEST(Batch, TrickyFiles) {
            "5,\"a\rb\",\"1\n2\",,,,capital_gain: the amount holds more than one line\n"
            "5,x,,1.00,0.50,table,\n",
        "", 1, 2},
+      {"taxable_income,note\n5,a\rb\n",
+       "taxable_income,note" + added + "5,\"a\rb\",1.00,0.50,table,\n", "", 0, 0},
       {"taxable_income\n" + std::string(batch::max_row_length + 1, '5'), "taxable_income" + added,
        "line 2: a row is longer than 1 MiB", 0, 0},
   };
@@ -211,60 +216,97 @@ TEST(Batch, Headers) {
     batch::options options;
     std::string out, error;
   } cases[] = {
-      {"Taxable Income,Filing-Status\n" + row, {}, "",
+      {"Taxable Income,Filing-Status\n" + row,
+       {},
+       "",
        "the column \"Filing-Status\" is not read: if it is the filing status, name it status; to "
        "pass it through as it is, use --keep \"Filing-Status\""},
-      {"Taxable Income,Filing-Status\n" + row, {',', {"filing status"}},
-       "Taxable Income,Filing-Status" + added + "50000,married-jointly,8850.00,8843.75,table,\n", ""},
-      {"TAXABLE_INCOME,Status\n" + row, {}, "TAXABLE_INCOME,Status" + added +
-       "50000,married-jointly,6701.00,6697.50,table,\n", ""},
-      {"taxable_income,mstat\n1,2\n", {}, "",
+      {"Taxable Income,Filing-Status\n" + row,
+       {',', {"filing status"}},
+       "Taxable Income,Filing-Status" + added + "50000,married-jointly,8850.00,8843.75,table,\n",
+       ""},
+      {"TAXABLE_INCOME,Status\n" + row,
+       {},
+       "TAXABLE_INCOME,Status" + added + "50000,married-jointly,6701.00,6697.50,table,\n",
+       ""},
+      {"taxable_income,mstat\n1,2\n",
+       {},
+       "",
        "the column \"mstat\" is not read: if it is the filing status, name it status; to pass it "
        "through as it is, use --keep \"mstat\""},
-      {"taxable_income,qualified_dividend\n1,2\n", {}, "",
+      {"taxable_income,qualified_dividend\n1,2\n",
+       {},
+       "",
        "the column \"qualified_dividend\" is not read: if it is the qualified dividends, name it "
        "qualified_dividends; to pass it through as it is, use --keep \"qualified_dividend\""},
-      {"taxable_income,ltcg\n1,2\n", {}, "",
+      {"taxable_income,ltcg\n1,2\n",
+       {},
+       "",
        "the column \"ltcg\" is not read: if it is the net capital gain, name it capital_gain; to "
        "pass it through as it is, use --keep \"ltcg\""},
-      {"taxable_incme,status\n1,2\n", {}, "",
+      {"taxable_incme,status\n1,2\n",
+       {},
+       "",
        "the column \"taxable_incme\" is not read: if it is the taxable income, name it "
        "taxable_income; to pass it through as it is, use --keep \"taxable_incme\""},
       // A state, a year or a weight is no slip of the pen.
-      {"state,year,weight,taxable_income\nNY,2008,1.5,50000\n", {},
-       "state,year,weight,taxable_income" + added + "NY,2008,1.5,50000,8850.00,8843.75,table,\n", ""},
-      {"taxable_income,status,Status\n1,2,3\n", {}, "",
+      {"state,year,weight,taxable_income\nNY,2008,1.5,50000\n",
+       {},
+       "state,year,weight,taxable_income" + added + "NY,2008,1.5,50000,8850.00,8843.75,table,\n",
+       ""},
+      {"taxable_income,status,Status\n1,2,3\n",
+       {},
+       "",
        "the header names status twice, in columns 2 and 3"},
-      {"taxable_income;status\n50000;single\n", {}, "",
+      {"taxable_income;status\n50000;single\n",
+       {},
+       "",
        "the header has semicolons between its names and no comma: read it with --delimiter ';'"},
-      {"taxable_income\tstatus\n50000\tsingle\n", {}, "",
+      {"taxable_income\tstatus\n50000\tsingle\n",
+       {},
+       "",
        "the header has tabs between its names and no comma: read it with --delimiter tab"},
-      {"id;taxable_income;note\r\n1;50000,50;a,b\r\n2;\"2000\";\"x;y\"\r\n", {';', {}},
+      {"id;taxable_income;note\r\n1;50000,50;a,b\r\n2;\"2000\";\"x;y\"\r\n",
+       {';', {}},
        "id;taxable_income;note;tax;schedule_tax;method;error\r\n"
        "1;50000,50;a,b;;;;the income has a decimal comma: write 50000.50, not 50000,50\r\n"
-       "2;2000;\"x;y\";201.00;200.00;table;\r\n", ""},
-      {"taxable_income\tnote\n1e5\t\"a\tb\"\n", {'\t', {}},
+       "2;2000;\"x;y\";201.00;200.00;table;\r\n",
+       ""},
+      {"taxable_income\tnote\n1e5\t\"a\tb\"\n",
+       {'\t', {}},
        "taxable_income\tnote\ttax\tschedule_tax\tmethod\terror\n"
-       "1e5\t\"a\tb\"\t21978.25\t21978.25\ttax-computation-worksheet\t\n", ""},
+       "1e5\t\"a\tb\"\t21978.25\t21978.25\ttax-computation-worksheet\t\n",
+       ""},
       // Decimal commas, and a comma that is none.
-      {"taxable_income;a;b;c\n+1,5;-2,25;1,234;,5\n", {';', {}},
+      {"taxable_income;a;b;c\n+1,5;-2,25;1,234;,5\n",
+       {';', {}},
        "taxable_income;a;b;c;tax;schedule_tax;method;error\n"
-       "+1,5;-2,25;1,234;,5;;;;the income has a decimal comma: write +1.5, not +1,5\n", ""},
-      {"taxable_income;qualified_dividends;capital_gain\n50000;1,234;0\n1;x,5;0\n2;0;1,\n", {';', {}},
+       "+1,5;-2,25;1,234;,5;;;;the income has a decimal comma: write +1.5, not +1,5\n",
+       ""},
+      {"taxable_income;qualified_dividends;capital_gain\n50000;1,234;0\n1;x,5;0\n2;0;1,\n",
+       {';', {}},
        "taxable_income;qualified_dividends;capital_gain;tax;schedule_tax;method;error\n"
        "50000;1,234;0;;;;qualified_dividends: the number runs into other characters\n"
        "1;x,5;0;;;;qualified_dividends: the amount is not a number\n"
-       "2;0;1,;;;;capital_gain: the number runs into other characters\n", ""},
-      // Known names kept on purpose, and names with blanks and repeated separators.
-      {" Taxable  Income ,status,capital__gain\n50000,x,5\n", {',', {"STATUS"}},
-       " Taxable  Income ,status,capital__gain" + added + "50000,x,5,8838.75,8843.75,capital-gain-worksheet,\n",
+       "2;0;1,;;;;capital_gain: the number runs into other characters\n",
        ""},
-      {"taxable_income,gain\n1,2\n", {}, "",
-       "the column \"gain\" is not read: if it is the net capital gain, name it capital_gain; to pass "
+      // Known names kept on purpose, and names with blanks and repeated separators.
+      {" Taxable  Income ,status,capital__gain\n50000,x,5\n",
+       {',', {"STATUS"}},
+       " Taxable  Income ,status,capital__gain" + added +
+           "50000,x,5,8838.75,8843.75,capital-gain-worksheet,\n",
+       ""},
+      {"taxable_income,gain\n1,2\n",
+       {},
+       "",
+       "the column \"gain\" is not read: if it is the net capital gain, name it capital_gain; to "
+       "pass "
        "it through as it is, use --keep \"gain\""},
       // The added columns already there are replaced in place.
-      {"error,taxable_income,tax\nold,50000,1\n", {},
-       "error,taxable_income,tax,schedule_tax,method\n,50000,8850.00,8843.75,table\n", ""},
+      {"error,taxable_income,tax\nold,50000,1\n",
+       {},
+       "error,taxable_income,tax,schedule_tax,method\n,50000,8850.00,8843.75,table\n",
+       ""},
   };
   for (const auto& c : cases) {
     const converted r = convert(c.in, c.in.size(), c.options);

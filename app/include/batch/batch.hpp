@@ -99,8 +99,8 @@ class converter {
   state scan_ = state::field_start;
   bool file_start_ = true;
   bool file_header_ = false;  // whether this file's header has been read
-  long line_ = 1;      // where the next row begins
-  long row_line_ = 1;  // where this row began
+  long line_ = 1;             // where the next row begins
+  long row_line_ = 1;         // where this row began
   bool row_has_quotes_ = false;
 
   // The fields of this row: views of the row, or of `decoded_` where quotes
@@ -111,11 +111,11 @@ class converter {
   std::string reason_;  // why this row is refused
 
   bool have_header_ = false;
-  std::vector<std::string> header_;  // the first file's names
-  std::vector<role> roles_;          // of its columns
+  std::vector<std::string> header_;                                 // the first file's names
+  std::vector<role> roles_;                                         // of its columns
   std::size_t income_ = 0, status_ = 0, dividends_ = 0, gain_ = 0;  // npos where absent
-  bool added_in_place_ = false;   // whether the header has any of the added columns
-  std::vector<role> appended_;    // the added columns the header lacks, in order
+  bool added_in_place_ = false;  // whether the header has any of the added columns
+  std::vector<role> appended_;   // the added columns the header lacks, in order
   std::string eol_ = "\n";
   batch::totals totals_;
 };
