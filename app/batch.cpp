@@ -19,39 +19,32 @@ using role = converter::role;
 
 constexpr std::string_view bom = "\xEF\xBB\xBF";
 
-// The columns the converter knows, with the names a person may give one
-// that it reads, which stop a file rather than pass it through unread.
+// The columns the converter knows, in the order of their roles, with the names a person may give
+// one that it reads, which stop a file rather than pass it through unread.
 struct column {
   std::string_view name;
-  role is;
   std::string_view meaning;      // for a message: "the filing status"
   std::string_view other_names;  // as normalized() has them, a space around each
 };
 constexpr column columns[] = {
-    {"taxable_income", role::taxable_income, "the taxable income",
-     " income taxable taxinc taxable_inc agi line_43 "},
-    {"status", role::status, "the filing status",
+    {"taxable_income", "the taxable income", " income taxable taxinc taxable_inc agi line_43 "},
+    {"status", "the filing status",
      " filing_status filingstatus mstat marital_status filer_status filing "},
-    {"qualified_dividends", role::qualified_dividends, "the qualified dividends",
+    {"qualified_dividends", "the qualified dividends",
      " qualified_dividend qualifieddividends dividends dividend qdiv qual_div "},
-    {"capital_gain", role::capital_gain, "the net capital gain",
+    {"capital_gain", "the net capital gain",
      " capital_gains capitalgain net_capital_gain capgain capgains cap_gain cap_gains gain gains "
      "ltcg stcg "},
-    {"tax", role::tax, "", ""},
-    {"schedule_tax", role::schedule_tax, "", ""},
-    {"method", role::method, "", ""},
-    {"error", role::error, "", ""},
+    {"tax", "", ""},
+    {"schedule_tax", "", ""},
+    {"method", "", ""},
+    {"error", "", ""},
 };
 constexpr role added[] = {role::tax, role::schedule_tax, role::method, role::error};
 
-std::string_view name_of(role r) {
-  for (const column& c : columns) {
-    if (c.is == r) {
-      return c.name;
-    }
-  }
-  return "";  // GCOVR_EXCL_LINE: every role but pass has a column
-}
+// The columns are in the order of the roles, after pass.
+std::string_view name_of(role r) { return columns[static_cast<std::size_t>(r) - 1].name; }
+role role_of(const column& c) { return static_cast<role>(&c - std::begin(columns) + 1); }
 
 std::string_view trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -79,7 +72,9 @@ std::string normalized(std::string_view name) {
 // Edits (a character put in, taken out, changed, or two swapped) from `a`
 // to `b`.
 std::size_t distance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> before(b.size() + 1), last(b.size() + 1), now(b.size() + 1);
+  std::vector<std::size_t> before(b.size() + 1);
+  std::vector<std::size_t> last(b.size() + 1);
+  std::vector<std::size_t> now(b.size() + 1);
   for (std::size_t j = 0; j <= b.size(); ++j) {
     last[j] = j;
   }
@@ -326,30 +321,28 @@ std::string converter::take_header(bool marked, std::string& out) {
       }
     }
   }
-  std::vector<std::string> kept;
-  for (const std::string& name : options_.keep) {
-    kept.push_back(normalized(name));
-  }
+  std::vector<std::string> kept(options_.keep.size());
+  std::transform(options_.keep.begin(), options_.keep.end(), kept.begin(), normalized);
   roles_.assign(fields_.size(), role::pass);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::string key = normalized(fields_[i]);
     if (std::find(kept.begin(), kept.end(), key) != kept.end()) {
       continue;
     }
-    const auto known = std::find_if(std::begin(columns), std::end(columns),
-                                    [&](const column& c) { return c.name == key; });
+    const auto* const known = std::find_if(std::begin(columns), std::end(columns),
+                                           [&](const column& c) { return c.name == key; });
     if (known != std::end(columns)) {
-      const auto first = std::find(roles_.begin(), roles_.end(), known->is);
+      const auto first = std::find(roles_.begin(), roles_.end(), role_of(*known));
       if (first != roles_.end()) {
         return "the header names " + std::string(known->name) + " twice, in columns " +
                std::to_string(first - roles_.begin() + 1) + " and " + std::to_string(i + 1);
       }
-      roles_[i] = known->is;
+      roles_[i] = role_of(*known);
     } else if (const column* meant = probably(key)) {
       const std::string name(trimmed(fields_[i]));
-      return "the column \"" + name + "\" is not read: if it is " + std::string(meant->meaning) +
-             ", name it " + std::string(meant->name) +
-             "; to pass it through as it is, use --keep \"" + name + "\"";
+      std::string why = "the column \"" + name + "\" is not read: if it is ";
+      why.append(meant->meaning).append(", name it ").append(meant->name);
+      return why.append("; to pass it through as it is, use --keep \"").append(name) + "\"";
     }
   }
   const auto at = [&](role r) {
@@ -462,12 +455,12 @@ void converter::convert_row(std::string_view record, bool quotes, std::string& o
   if (status_ < count) {
     const std::string_view name = trimmed(fields_[status_]);
     if (!name.empty()) {
-      const auto read = tax::filing_status_read(name);
-      if (!read) {
+      const auto named = tax::filing_status_read(name);
+      if (!named) {
         refuse("unknown filing status \"" + std::string(name) +
                "\"; known: " + std::string(tax::known_status_names));
       }
-      status = read.value_or(status);
+      status = named.value_or(status);
     }
   }
   tax::figure f{};

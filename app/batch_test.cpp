@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include <batch/batch.hpp>
-#include <clocale>
 #include <cstdlib>
 #include <locale>
 #include <string>
@@ -107,15 +106,15 @@ std::string fields_kept(const std::string& in, const std::string& out, char d) {
   if (rows_in.size() != rows_out.size()) {
     return std::to_string(rows_in.size()) + " rows in, " + std::to_string(rows_out.size()) + " out";
   }
-  const std::size_t columns = rows_in[0].size();
-  const std::size_t added_here = rows_out[0].size() - columns;
+  const auto columns = static_cast<std::ptrdiff_t>(rows_in[0].size());
+  const auto added_here = static_cast<std::ptrdiff_t>(rows_out[0].size()) - columns;
   for (std::size_t r = 0; r < rows_in.size(); ++r) {
     std::vector<std::string> kept(rows_out[r].begin(), rows_out[r].begin() + columns);
-    kept.insert(kept.end(),
-                rows_out[r].begin() + std::min(rows_out[r].size(), columns + added_here),
+    const auto size = static_cast<std::ptrdiff_t>(rows_out[r].size());
+    kept.insert(kept.end(), rows_out[r].begin() + std::min(size, columns + added_here),
                 rows_out[r].end());
     std::vector<std::string> came = rows_in[r];
-    came.resize(std::max(came.size(), columns));  // a short row is filled out
+    came.resize(std::max(came.size(), rows_in[0].size()));  // a short row is filled out
     if (kept != came) {
       return "row " + std::to_string(r + 1) + " changed";
     }
@@ -346,7 +345,6 @@ TEST(Batch, TheSameBytesInAHostsLocale) {
   }
   const converted r = convert(in, 5);
   std::locale::global(before);
-  std::setlocale(LC_ALL, "C");
   EXPECT_EQ(r.out, want);
   EXPECT_EQ(want, "taxable_income,qualified_dividends" + added +
                       "150000.5,1000,35848.39,35978.39,capital-gain-worksheet,\n"

@@ -303,9 +303,11 @@ TEST_P(DecimalIncomes, RoundCorrectlyInTheHostsLocale) {
     const console::reading field = console::read_amount(" " + line.substr(0, space) + " ");
     std::uint64_t bits = 0;
     std::memcpy(&bits, &r.income, sizeof bits);
+    std::uint64_t field_bits = 0;
+    std::memcpy(&field_bits, &field.income, sizeof field_bits);
     ++rows;
     if (r.problem != console::problem::none || field.problem != console::problem::none ||
-        std::memcmp(&field.income, &r.income, sizeof bits) != 0 || field.cents != r.cents ||
+        field_bits != bits || field.cents != r.cents ||
         bits != std::stoull(line.substr(space + 1), nullptr, 16)) {
       if (++wrong <= 10) {
         ADD_FAILURE() << line << ": read as " << std::hex << bits;
@@ -362,27 +364,27 @@ TEST(ReadAmount, AFieldInPlace) {
   const std::string too_long(console::max_number_length + 1, '5');
   const struct {
     std::string text;
-    problem found;
     double income;
     tax::cents cents;
+    problem found;
     bool more_lines;
   } cases[] = {
-      {" +5 ", problem::none, 5.0, 500, false},
-      {"5.", problem::none, 5.0, 500, false},
-      {".5\n", problem::none, 0.5, 50, false},
-      {"0.004", problem::none, 0.004, 0, false},
-      {"-1e-400", problem::none, -0.0, 0, false},
-      {"5\n6", problem::none, 5.0, 500, true},
-      {"5 \t\n\n", problem::none, 5.0, 500, true},
-      {"", problem::no_income, 0.0, 0, false},
-      {" \t\r\n", problem::no_income, 0.0, 0, false},
-      {too_long, problem::too_long, 0.0, 0, false},
-      {"1e", problem::runs_into_other, 0.0, 0, false},
-      {"e5", problem::not_a_number, 0.0, 0, false},
-      {"-.e5", problem::not_a_number, 0.0, 0, false},
-      {"5 5", problem::space_inside, 0.0, 0, false},
-      {"5 x 5", problem::second_number, 0.0, 0, false},
-      {"-1e400", problem::out_of_range, 0.0, 0, false},
+      {" +5 ", 5.0, 500, problem::none, false},
+      {"5.", 5.0, 500, problem::none, false},
+      {".5\n", 0.5, 50, problem::none, false},
+      {"0.004", 0.004, 0, problem::none, false},
+      {"-1e-400", -0.0, 0, problem::none, false},
+      {"5\n6", 5.0, 500, problem::none, true},
+      {"5 \t\n\n", 5.0, 500, problem::none, true},
+      {"", 0.0, 0, problem::no_income, false},
+      {" \t\r\n", 0.0, 0, problem::no_income, false},
+      {too_long, 0.0, 0, problem::too_long, false},
+      {"1e", 0.0, 0, problem::runs_into_other, false},
+      {"e5", 0.0, 0, problem::not_a_number, false},
+      {"-.e5", 0.0, 0, problem::not_a_number, false},
+      {"5 5", 0.0, 0, problem::space_inside, false},
+      {"5 x 5", 0.0, 0, problem::second_number, false},
+      {"-1e400", 0.0, 0, problem::out_of_range, false},
   };
   for (const auto& c : cases) {
     bool more_lines = false;

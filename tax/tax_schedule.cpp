@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
@@ -141,10 +142,11 @@ std::optional<filing_status> filing_status_read(std::string_view text) {
   }
   size -= size > 0 && room[size - 1] == '-' ? 1 : 0;
   const std::string_view key(room, size);
-  constexpr struct {
-    std::string_view words;
-    filing_status status;
-  } other_words[] = {
+  struct other_name {
+    std::string_view words;  // cppcheck-suppress unusedStructMember
+    filing_status status;    // cppcheck-suppress unusedStructMember
+  };
+  constexpr other_name other_words[] = {
       {"married-filing-jointly", filing_status::married_filing_jointly},
       {"mfj", filing_status::married_filing_jointly},
       {"qualifying-widow(er)", filing_status::married_filing_jointly},
@@ -155,12 +157,9 @@ std::optional<filing_status> filing_status_read(std::string_view text) {
       {"head-of-a-household", filing_status::head_of_household},
       {"hoh", filing_status::head_of_household},
   };
-  for (const auto& other : other_words) {
-    if (other.words == key) {
-      return other.status;
-    }
-  }
-  return filing_status_named(key);
+  const auto* other = std::find_if(std::begin(other_words), std::end(other_words),
+                                   [&](const auto& o) { return o.words == key; });
+  return other != std::end(other_words) ? other->status : filing_status_named(key);
 }
 
 const schedule& schedule_of(filing_status status) { return *schedules[static_cast<int>(status)]; }

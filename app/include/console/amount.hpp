@@ -53,12 +53,12 @@ struct reading {
 // White space as the C locale has it; no locale is consulted.
 constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// `token`, text without white space, as a number: an optional sign, digits
+// `text`, without white space, as a number: an optional sign, digits
 // with at most one decimal point (at least one digit), an optional exponent.
 // The grammar is checked here, never left to a library's number parser, so
 // every library and locale accepts the same inputs. Gives not_a_number,
 // runs_into_other or out_of_range where it is not one.
-reading read_number(std::string_view token);
+reading read_number(std::string_view text);
 
 // What the rest of a line after a number says, a character at a time: a
 // digit in it is a second number or, right after the blanks, a number typed
