@@ -146,6 +146,15 @@ double schedule_tax(double income, const std::string& status_name) {
   return tax::compute_tax(income, status_named(status_name));
 }
 
+// A status as a person writes it ("MFJ", "head of household"), by the name
+// the page and its links use, or empty where it is none the library knows.
+std::string status_read(const std::string& text) {
+  const std::optional<tax::filing_status> status = tax::filing_status_read(text);
+  return status ? std::string(tax::name_of(*status)) : std::string();
+}
+
+std::string known_status_names() { return std::string(tax::known_status_names); }
+
 // One CSV file through the batch converter, in the page's worker: bytes in,
 // bytes out, never decoded on the way. A worker converts one file, so the
 // converter is the worker's one.
@@ -216,4 +225,6 @@ EMSCRIPTEN_BINDINGS(tax2008) {
   emscripten::function("answer", &answer_for);
   emscripten::function("schedule", &schedule);
   emscripten::function("schedule_tax", &schedule_tax);
+  emscripten::function("status_read", &status_read);
+  emscripten::function("known_status_names", &known_status_names);
 }

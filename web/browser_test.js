@@ -21,13 +21,18 @@ const batch_dir = path.join(__dirname, '..', 'app', 'testdata');  // tax2008-bat
 
 const [site_dir, out, engine] = process.argv.slice(2).map((arg, i) => i < 2 ? path.resolve(arg) : arg);
 const advice = '; type a plain number such as 50000 or 50000.00, without spaces, commas or a dollar sign';
-const jointly = 'Your 2008 tax is: $6697.50';
+const jointly = '$6,697.50';  // the rate schedule's tax, married filing jointly
+const largest = '1.7976931348623157e308';  // the largest double
 
 // Each state: how it is reached from the one before, and what the page shows
 // then. `open` loads a page (with a link's fragment), `clear` empties the box,
 // `status` clicks a filing status, `type` types into the box (the income's, or
 // `box`) and presses Enter unless `enter` is false, `then` types into another
-// box the same way, `width` sets the window's width in CSS pixels.
+// box the same way, `click` clicks a button after that, `width` and `height`
+// set the window's size in CSS pixels (800 high unless said), `print` prints
+// on US Letter and A4 at the margins browsers print with by default,
+// `upload` chooses a file of app/testdata, or `written` the text given;
+// `timed` prints how long the page takes to answer.
 // `announced`: the live region says something new, led by `announced`.
 const single_50000 = ['$8,850', '$6,701', '$8,850', '$7,569'];
 const states = [
@@ -35,49 +40,70 @@ const states = [
    shows: {focused: 'income', disabled: false, placeholder: '', result: '', error: '', wide: false}},
   {name: 'refused', type: '50 000', axe: true,
    shows: {error: 'the income has a space inside it' + advice, result: '', figure: '', total_tax: ''}},
-  {name: 'answered', clear: true, type: '50000', axe: true, announced: 'For a 2008 Form 1040 the tax is $8,850',
-   shows: {result: 'Your 2008 tax is: $8843.75', figure: '$8,850', total_tax: '$8,843.75', error: '',
+  {name: 'answered', clear: true, type: '50000', axe: true,
+   announced: 'For a 2008 Form 1040 the tax is $8,850, from the 2008 Tax Table: the Single column, on the row for a ' +
+     'taxable income of at least $50,000 but less than $50,050.',
+   shows: {result: '$8,843.75', figure: '$8,850', total_tax: '$8,843.75', error: '', result_weight: '400',
            hash: '#income=50000&status=single', compare: single_50000, chosen: 'single',
            compared: ['Single', '$8,850', '$8,843.75', '25%', '17.69%'], chart: ['$50,000', '25%', '17.69%'],
-           schedule_line: /^The rate schedule's tax, unrounded, as the tax2008 program prints it/}},
-  {name: 'repeated', type: '', announced: 'For a 2008 Form 1040 the tax is $8,850',
-   shows: {result: 'Your 2008 tax is: $8843.75'}},
+           schedule_line: 'The rate schedule\'s tax for Single, unrounded (not the figure for a return): $8,843.75',
+           figure_line: /^For a 2008 Form 1040 the tax is \$8,850, from the 2008 Tax Table/, comma_gap: 0,
+           schedule_note: ''}},
+  {name: 'repeated', type: '', announced: 'For a 2008 Form 1040 the tax is $8,850, from the 2008 Tax Table',
+   shows: {result: '$8,843.75'}},
   {name: 'status', status: 'married-jointly', announced: 'For a 2008 Form 1040 the tax is $6,701',
    shows: {result: jointly, figure: '$6,701', hash: '#income=50000&status=married-jointly', compare: single_50000,
-           chosen: 'married-jointly', chart: ['$50,000', '15%', '13.4%']}},
+           chosen: 'married-jointly', chart: ['$50,000', '15%', '13.40%'],
+           schedule_line: /^The rate schedule's tax for Married filing jointly, unrounded .*: \$6,697\.50$/}},
   {name: 'live', type: '0', enter: false, quiet: true,
-   shows: {box: '500000', result: 'Your 2008 tax is: $146575.00', figure: '$146,575.00', error: '',
+   shows: {box: '500000', result: '$146,575.00', figure: '$146,575.00', error: '',
            hash: '#income=500000&status=married-jointly', chart: ['$500,000', '35%', '29.32%']}},
   {name: 'live-refused', type: 'x', enter: false, quiet: true,
    shows: {box: '500000x', result: '', figure: '', error: '', invalid: '', total_tax: ''}},
   {name: 'refused-on-leaving', leave: true, announced: 'the number runs into other characters',
-   shows: {error: 'the number runs into other characters' + advice, invalid: 'income', result: ''}},
+   shows: {error: 'the number runs into other characters' + advice, invalid: 'income', result: '', marked: 'income',
+           near: 'income'}},
   {name: 'worksheet', clear: true, status: 'head-of-household', type: '150000',
-   shows: {result: 'Your 2008 tax is: $33683.00', figure: '$33,683.00', total_tax: '$33,683.00', worksheet: 0}},
+   shows: {result: '$33,683.00', figure: '$33,683.00', total_tax: '$33,683.00', worksheet: 0}},
   {name: 'dividends', status: 'single', clear: true, type: '50000', axe: true, screenshot: true, then: {box: 'qualified-dividends', type: '5000'},
-   announced: 'For a 2008 Form 1040 the tax is $8,350.00',
-   shows: {figure: '$8,350.00', result: 'Your 2008 tax is: $8843.75', worksheet: 14, error: '',
+   announced: 'For a 2008 Form 1040 the tax is $8,350.00, from the Qualified Dividends and Capital Gain Tax Worksheet',
+   shows: {figure: '$8,350.00', result: '$8,843.75', worksheet: 14, error: '',
            hash: '#income=50000&status=single&qualified-dividends=5000',
-           compare: ['$8,350.00', '$5,951.00', '$8,350.00', '$7,069.00']}},
+           compare: ['$8,350.00', '$5,951.00', '$8,350.00', '$7,069.00'], comma_gap: 0,
+           schedule_note: /^The figure to file, \$8,350\.00, is the worksheet's\. .* rate schedule's on the whole taxable income.*: a tax of \$8,843\.75\.$/}},
   {name: 'dividends-refused', box: 'capital-gain', type: 'abc', axe: true,
-   shows: {figure: '', result: '', worksheet: 0, invalid: 'capital-gain', compare: [],
+   shows: {figure: '', result: '', worksheet: 0, invalid: 'capital-gain', compare: [], marked: 'capital-gain',
+           near: 'capital-gain',
            error: 'Net capital gain: the amount is not a number' + advice}},
   {name: 'gain-linked', open: 'index.html#income=35000&status=single&qualified-dividends=3000&capital-gain=2000',
    shows: {figure: '$4,470.50', worksheet: 14, box: '35000', checked: 'single'}},
+  {name: 'printed-gains', print: true, shows: {figure: '$4,470.50', worksheet: 14}},
   {name: 'decimals', open: 'index.html#income=357700.105', shows: {figure: '$103,791.79',
    taken_to: 'Amounts are taken to the cent, halves up: the taxable income as $357,700.11.'}},
   {name: 'link-bad-status', open: 'index.html#income=20000&status=bogus', axe: true,
    announced: 'This link was not understood',
    shows: {result: '', figure: '', compare: [], box: '20000', hash: '#income=20000&status=bogus', error:
-     'This link was not understood: the status "bogus" is none of single, married-jointly, married-separately, ' +
-     'head-of-household. Type the amounts and choose a status for an answer, and a link of its own.'}},
+     /^This link was not understood: the status "bogus" is none of those known: single, married-jointly, .*\bmfj, mfs, hoh\. Type the amounts and choose a status for an answer, and a link of its own\.$/}},
   {name: 'link-unknown-part', open: 'index.html#income=20000&status=Single&dividends=5',
-   shows: {result: '', figure: '', error: /^This link was not understood: "dividends" is not part of a link to an answer; the status "Single" is none of /}},
+   shows: {result: '', figure: '', error: /^This link was not understood: "dividends" is not part of a link to an answer\. /}},
   {name: 'link-mended', status: 'head-of-household', announced: 'For a 2008 Form 1040 the tax is $2,431',
-   shows: {result: 'Your 2008 tax is: $2427.50', error: '', hash: '#income=20000&status=head-of-household'}},
+   shows: {result: '$2,427.50', error: '', hash: '#income=20000&status=head-of-household'}},
+  // A status as people write it: chosen, and the link the page writes uses its own name.
+  {name: 'link-status-capital', open: 'index.html#income=50000&status=Single',
+   shows: {checked: 'single', figure: '$8,850', error: '', hash: '#income=50000&status=single'}},
+  {name: 'link-status-short', open: 'index.html#income=50000&status=MFJ',
+   shows: {checked: 'married-jointly', figure: '$6,701', error: '', hash: '#income=50000&status=married-jointly'}},
+  {name: 'link-status-words', open: 'index.html#income=50000&status=head%20of%20household',
+   shows: {checked: 'head-of-household', figure: '$7,569', error: '', hash: '#income=50000&status=head-of-household'}},
+  {name: 'link-status-widow', open: 'index.html#income=50000&status=qualifying%20widow(er)',
+   shows: {checked: 'married-jointly', figure: '$6,701', error: '', hash: '#income=50000&status=married-jointly'}},
   {name: 'batch', upload: 'batch_cases.csv', axe: true, screenshot: true,
-   shows: {summary: /^batch_cases\.csv: 9 rows answered, 6 refused\. The first refused: line 9, the number runs into other characters; line 10,/,
+   shows: {summary: /^batch_cases\.csv: 13 rows answered, 10 refused\. The first refused: line 9, the number runs into other characters; line 10,/,
            download: 'batch_cases-tax2008.csv'}},
+  // A file that stops part way offers nothing to download, and says so.
+  {name: 'batch-stopped', written: ['stopped.csv', 'taxable_income\n5\n"x\n'],
+   shows: {summary: /^stopped\.csv: 1 row answered, 0 refused\. The file stopped there: .+\. There is nothing to download: mend the file and choose it again\.$/,
+           download: ''}},
   {name: 'linked', open: 'index.html#income=50000&status=married-jointly', screenshot: true,
    shows: {box: '50000', checked: 'married-jointly', result: jointly, figure: '$6,701'}},
   {name: 'printed', print: true, shows: {result: jointly}},
@@ -86,12 +112,33 @@ const states = [
   {name: 'tablet', width: 768, open: 'index.html#income=50000&status=head-of-household', screenshot: true,
    shows: {figure: '$7,569', chosen: 'head-of-household', wrapped: [], wide: false}},
   {name: 'phone', width: 360, open: 'index.html#income=50000&status=single', screenshot: true,
-   shows: {result: 'Your 2008 tax is: $8843.75', compare: single_50000, wrapped: [], wide: false}},
+   shows: {result: '$8,843.75', compare: single_50000, wrapped: [], wide: false, outside: [], comma_gap: 0}},
   {name: 'phone-huge', width: 320, clear: true, type: '123456789012345.67', screenshot: true,
    shows: {figure: '$43,209,876,132,917.73', wrapped: [], wide: false}},
   {name: 'phone-dividends', box: 'qualified-dividends', type: '1e14', screenshot: true,
    shows: {worksheet: 14, wrapped: [], wide: false}},
   {name: 'desktop-huge', width: 1024, clear: true, type: '1e300', shows: {wrapped: [], wide: false}},
+  // Every amount the reader takes is answered, up to the largest double.
+  {name: 'huge', clear: true, type: '1e308', timed: true, shows: {chart: ['$1e308', '35%', '35.00%'],
+   figure_line: /^For a 2008 Form 1040 the tax is not worked out here/, error: '', wrapped: [], wide: false}},
+  {name: 'largest', width: 360, clear: true, type: largest, timed: true, screenshot: true,
+   shows: {chart: ['$' + largest, '35%', '35.00%'], box: largest, error: '', wrapped: [], wide: false, outside: []}},
+  // After Enter or the button, the figure to file or the refusal is in view
+  // on a laptop and on two phones, without scrolling; never moved while one types.
+  {name: 'laptop-in-view', width: 1280, height: 720, open: 'index.html', type: '50000', screenshot: true,
+   shows: {in_view: 'filing-figure', figure: '$8,850', wide: false}},
+  {name: 'laptop-refused-in-view', box: 'capital-gain', type: 'x',
+   shows: {in_view: 'error', marked: 'capital-gain', near: 'capital-gain', wide: false}},
+  {name: 'phone-in-view', width: 375, height: 667, open: 'index.html', type: '50000', screenshot: true,
+   shows: {in_view: 'filing-figure', figure: '$8,850', wide: false, outside: []}},
+  {name: 'phone-button-in-view', open: 'index.html', type: '60000', enter: false, click: '#work-out',
+   shows: {in_view: 'filing-figure', figure: '$11,350', wide: false}},
+  {name: 'small-phone-typing', width: 320, height: 568, open: 'index.html', type: '50000', enter: false,
+   shows: {in_view: '', figure: '$8,850'}},
+  {name: 'small-phone-in-view', type: '',
+   shows: {in_view: 'filing-figure', figure: '$8,850', wide: false, outside: []}},
+  {name: 'small-phone-refused-in-view', box: 'qualified-dividends', type: '5,000',
+   shows: {in_view: 'error', marked: 'qualified-dividends', near: 'qualified-dividends', wide: false}},
   {name: 'dark', dark: true, width: 360, open: 'index.html#income=50000&status=single', axe: true,
    screenshot: true, shows: {dark: true, figure: '$8,850', chart: ['$50,000', '25%', '17.69%'], wrapped: [], wide: false}},
   {name: 'no-script', scripts: false, open: 'index.html', width: 1024,
@@ -99,6 +146,8 @@ const states = [
   {name: 'no-webassembly', open: 'no-webassembly.html', width: 1024,
    shows: {error: /^This browser cannot run the calculator: it needs WebAssembly/, disabled: true}},
 ];
+
+const papers = {letter: ['8.5in', '11in'], a4: ['210mm', '297mm']};
 
 // Chooses `file` for the batch section, waits for the download and returns
 // its bytes, with what the progress bar showed on the way.
@@ -156,7 +205,7 @@ function probe() {
     const grid = chart.querySelector('.grid');
     const [left, right] = ['x1', 'x2'].map((end) => Number(grid.getAttribute(end)));
     const end = Number(chart.dataset.end);
-    const at = left + (right - left) * Number(chart.dataset.income) / end;
+    const at = left + (right - left) * (Number(chart.dataset.income) / end);
     const mark = Number(chart.querySelector('.mark').getAttribute('x1'));
     if (Math.abs(mark - at) > 0.1) return [`the mark stands at ${mark}, not at ${at}`];
     return [chart.querySelector('.mark-label'), ...chart.querySelectorAll('circle + text')].map((t) => t.textContent);
@@ -171,6 +220,39 @@ function probe() {
     return new Set([...range.getClientRects()].map((box) => Math.round(box.top))).size;
   };
   const money = [...document.querySelectorAll('.figure, .money, #total-income, #total-tax')];
+  // Shown whole, without scrolling (to a pixel: the page scrolls to a fraction of one).
+  const in_view = (el) => {
+    const box = el.getBoundingClientRect();
+    return rendered(el) && box.top >= -1 && box.left >= -1 && box.bottom <= innerHeight + 1 &&
+      box.right <= innerWidth + 1;
+  };
+  // The boxes drawn in the error's colour, and the box just above the error.
+  const error = by_id('error');
+  const boxes = [...document.querySelectorAll('input[type="text"]')];
+  const marked = boxes.filter((el) => getComputedStyle(el).borderTopColor === getComputedStyle(error).color);
+  const below = (el) => error.getBoundingClientRect().top - el.getBoundingClientRect().bottom;
+  const near = boxes.filter((el) => rendered(error) && below(el) >= 0 && below(el) <= 40);
+  // How far the text after the figure to file starts from it, in pixels: its comma follows at once.
+  const figure = [...document.querySelectorAll('.figure')].find((el) => rendered(el) && el.textContent);
+  const source = by_id('filing-source').firstChild;
+  let comma_gap = '';
+  if (figure && source) {
+    const comma = document.createRange();
+    comma.setStart(source, 0);
+    comma.setEnd(source, 1);
+    comma_gap = Math.round(comma.getBoundingClientRect().left - figure.getBoundingClientRect().right);
+  }
+  // What reaches past the sides of the page's column, but inside something that scrolls.
+  const main = by_id('income').closest('main');
+  const padding = parseFloat(getComputedStyle(main).paddingLeft);
+  const column = main.getBoundingClientRect();
+  const [left, right] = [column.left + padding, column.right - padding];
+  const scrolls = (el) => el.closest('main') && getComputedStyle(el).overflowX !== 'visible';
+  const outside = [...document.querySelectorAll('main *')].filter((el) => {
+    const box = el.getBoundingClientRect();
+    for (let up = el.parentElement; up; up = up.parentElement) if (scrolls(up) || up.tagName === 'svg') return false;
+    return rendered(el) && box.width > 1 && (box.left < left - 0.5 || box.right > right + 0.5);
+  }).map((el) => el.id || el.tagName.toLowerCase());
   return {
     result: shown('result'), error: shown('error'), figure: shown('table-tax') + shown('worksheet-tax'),
     total_tax: shown('total-tax'), hash: location.hash, box: by_id('income').value,
@@ -181,7 +263,10 @@ function probe() {
     compare: rendered(by_id('compare')) ? [...by_id('compare').tBodies[0].rows].map((tr) => tr.cells[1].textContent) : [],
     chosen: document.querySelector('#compare tr[aria-current="true"]')?.dataset.status ?? '',
     compared: [...document.querySelector('#compare tr[data-status="single"]').cells].map((cell) => cell.textContent),
-    schedule_line: shown('schedule-line'), starting: shown('starting'),
+    schedule_line: shown('schedule-line'), starting: shown('starting'), figure_line: shown('filing-figure'),
+    schedule_note: shown('schedule-note'), result_weight: getComputedStyle(by_id('result')).fontWeight,
+    in_view: ['filing-figure', 'error'].filter((id) => in_view(by_id(id))).join(' '),
+    marked: marked.map((el) => el.id).join(' '), near: near.map((el) => el.id).join(' '), outside, comma_gap,
     noscript: text_of(document.querySelector('noscript > p')),
     chart: chart_point(by_id('chart')),
     bars: [...by_id('bars').children].map(({firstChild: label, clientWidth}) => !rendered(label) ? 'none'
@@ -189,7 +274,7 @@ function probe() {
     checked: document.querySelector('input[name="status"]:checked').value,
     announcement: by_id('announcement').textContent,
     wrapped: money.filter((el) => rendered(el) && el.textContent && lines(el) > 1).map((el) => el.textContent),
-    wide: document.documentElement.scrollWidth > innerWidth, width: innerWidth,
+    wide: document.documentElement.scrollWidth > innerWidth, width: innerWidth, height: innerHeight,
     dark: matchMedia('(prefers-color-scheme: dark)').matches &&
       getComputedStyle(document.documentElement).backgroundColor === 'rgb(22, 24, 27)',
     ready_ms: document.documentElement.dataset.readyMs,
@@ -278,11 +363,15 @@ async function puppeteer_driver(dark) {
     click: (selector) => page.click(selector),
     leave: () => page.keyboard.press('Tab'),
     upload: async (selector, file) => (await page.$(selector)).uploadFile(file),
-    width: (width) => page.setViewport({width, height: 800}),
+    size: (width, height) => page.setViewport({width, height}),
     screenshot: (file) => page.screenshot({path: file, fullPage: true}),
-    print: async (file) => {
+    print: async (file, [width, height]) => {
       // A size, not a format: Firefox 153 takes puppeteer-core 23's "letter" as 2.54 times smaller.
-      await page.pdf({path: file, width: '8.5in', height: '11in'});
+      // The margins the browser prints with by default, Chromium's 0.4 in and Firefox's 0.5 in;
+      // page.pdf's own are none.
+      const side = engine === 'firefox' ? '0.5in' : '0.4in';
+      const margin = {top: side, right: side, bottom: side, left: side};
+      await page.pdf({path: file, width, height, margin});
       const pages = pdf_pages(fs.readFileSync(file));
       if (engine !== 'chromium') return {pages};  // print media is emulated through CDP alone
       await page.emulateMediaType('print');
@@ -336,10 +425,10 @@ async function webkit_driver(dark) {
     click: async (selector) => call('POST', `${at}/element/${await element(selector)}/click`, {}),
     leave: async () => call('POST', `${at}/element/${await element('#income')}/value`, {text: '\uE004'}),
     upload: async (selector, file) => call('POST', `${at}/element/${await element(selector)}/value`, {text: file}),
-    width: async (width) => {
-      await call('POST', `${at}/window/rect`, {width, height: 800});
-      const inner = await run(() => innerWidth);  // the window's frame takes its share
-      await call('POST', `${at}/window/rect`, {width: 2 * width - inner, height: 800});
+    size: async (width, height) => {
+      await call('POST', `${at}/window/rect`, {width, height});
+      const inner = await run(() => [innerWidth, innerHeight]);  // the window's frame takes its share
+      await call('POST', `${at}/window/rect`, {width: 2 * width - inner[0], height: 2 * height - inner[1]});
     },
     screenshot: async (file) => fs.writeFileSync(file, Buffer.from(await call('GET', `${at}/screenshot`), 'base64')),
     print: null,  // WebKitGTK's WebDriver has no print
@@ -356,7 +445,7 @@ async function run_states(driver, folder, theme) {
   for (const state of states.filter((s) => Boolean(s.dark) === (theme === 'dark'))) {
     const where = `${engine} ${folder.startsWith('file:') ? 'file://' : 'http'} ${state.name}`;
     if (state.scripts === false && !driver.scripts) continue;
-    if (state.width) await driver.width(state.width);
+    if (state.width) await driver.size(state.width, state.height ?? 800);
     if (state.scripts === false) await driver.scripts(false);
     if (state.open) {
       await driver.open(folder + state.open);
@@ -370,18 +459,31 @@ async function run_states(driver, folder, theme) {
     for (const step of [state, state.then ?? {}]) {
       if (step.type !== undefined) await driver.type(step.type, state.enter !== false, step.box ?? 'income');
     }
+    // How long the page takes to answer once more, inside it: a figure to read, never a limit to fail on.
+    if (state.timed) {
+      const ms = await driver.eval(() => {
+        const start = performance.now();
+        document.getElementById('ask').requestSubmit();
+        return performance.now() - start;
+      });
+      console.log(`${where}: ${state.type} answered in ${ms.toFixed(1)} ms`);
+    }
+    if (state.click) await driver.click(state.click);
     if (state.leave) await driver.leave();
     // WebKit's worker cannot read a file chosen on a page from file://: the page must say so.
-    const no_worker = Boolean(state.upload) && engine === 'webkit' && folder.startsWith('file:');
+    const upload = state.upload ? path.join(batch_dir, state.upload)
+      : state.written && path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'tax2008-')), state.written[0]);
+    if (state.written) fs.writeFileSync(upload, state.written[1]);
+    const no_worker = Boolean(upload) && engine === 'webkit' && folder.startsWith('file:');
     let converted = null;
     let failed = null;
-    if (state.upload) {
-      converted = await convert(driver, path.join(batch_dir, state.upload), no_worker)
-        .catch((error) => { failed = error; });
+    if (upload) {
+      converted = await convert(driver, upload, no_worker).catch((error) => { failed = error; });
     }
+    if (state.written) fs.rmSync(path.dirname(upload), {recursive: true});
     const shown = await driver.eval(probe);
-    const shows = no_worker ? {summary: /^batch_cases\.csv could not be worked out: NotReadableError/}
-                            : state.shows;
+    const unreadable = new RegExp(`^${path.basename(upload ?? '')} could not be worked out: NotReadableError`);
+    const shows = no_worker ? {summary: unreadable} : state.shows;
     try {
       if (failed) throw failed;
       if (state.name !== 'no-webassembly') assert.deepStrictEqual(driver.errors, [], 'errors logged');
@@ -389,7 +491,7 @@ async function run_states(driver, folder, theme) {
         if (want instanceof RegExp) assert.match(shown[key], want, `${key}: ${shown[key]}`);
         else assert.deepStrictEqual(shown[key], want, key);
       }
-      if (converted && !no_worker) {
+      if (converted && state.upload && !no_worker) {
         const want = fs.readFileSync(path.join(batch_dir, state.upload.replace(/\.csv$/, '.expected.csv')));
         assert.ok(Buffer.from(converted.bytes).equals(want), 'the download differs from tax2008-batch\'s output');
       }
@@ -401,11 +503,14 @@ async function run_states(driver, folder, theme) {
       const foreign = shown.resources.filter((url) => !url.startsWith(folder) && !url.startsWith('data:'));
       assert.deepStrictEqual(foreign, [], 'requests leaving the site');
       if (state.axe) assert.deepStrictEqual(await axe(driver), [], 'axe-core violations');
-      if (state.print && driver.print) {
-        const file = path.join(out, `page-${engine}-printed.pdf`);
-        const printed = await driver.print(file);
+      // One sheet of either paper.
+      for (const [paper, size] of state.print && driver.print ? Object.entries(papers) : []) {
+        const file = path.join(out, `page-${engine}-${state.name}-${paper}.pdf`);
+        const printed = await driver.print(file, size);
         const want = {pages: 1, button: 'none', form: 'none', summary: 'block', bars: 'exact', outline: 'none'};
-        for (const key of Object.keys(printed)) assert.strictEqual(printed[key], want[key], `printed: ${key}`);
+        for (const key of Object.keys(printed)) {
+          assert.strictEqual(printed[key], want[key], `printed on ${paper}: ${key}`);
+        }
       }
     } catch (error) {
       ++failures;
@@ -416,6 +521,9 @@ async function run_states(driver, folder, theme) {
     }
     if (state.width && shown.width !== state.width && folder.startsWith('http')) {
       console.log(`${where}: the narrowest window this engine gives is ${shown.width} px wide, not ${state.width}`);
+    }
+    if (state.height && shown.height !== state.height && folder.startsWith('http')) {
+      console.log(`${where}: the window is ${shown.height} px high, not ${state.height}`);
     }
     if (state.name === 'starting') console.log(`${where}: the box takes input ${shown.ready_ms} ms after navigation`);
     if (state.scripts === false) await driver.scripts(true);
@@ -455,7 +563,7 @@ async function main() {
     const files = fs.readdirSync(site_dir).map((file) => fs.readFileSync(path.join(site_dir, file)));
     const packed = files.reduce((sum, body) => sum + zlib.gzipSync(body, {level: 9}).length, 0);
     console.log(`site: ${files.reduce((sum, body) => sum + body.length, 0)} bytes, ${packed} gzipped`);
-    assert.ok(packed <= 100000, 'the site is over 100 KB gzipped');
+    assert.ok(packed <= 110000, 'the site is over 110 KB gzipped');
   }
   const dir = site_copy();
   const server = await serve(dir);

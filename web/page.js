@@ -100,7 +100,10 @@ function worksheet_steps(answer, rows) {
 
 const by_id = (id) => document.getElementById(id);
 const text_of = (element) => element.textContent.replace(/\s+/g, ' ').trim();
+// A rate of the schedule as the form writes it ("25%"); an average, a
+// ratio, always with two decimals ("13.40%"), so that a column reads alike.
 const percent = (fraction) => +(fraction * 100).toFixed(2) + '%';
+const average_percent = (fraction) => (fraction * 100).toFixed(2) + '%';
 
 function bracket_name({lower_bound, upper_bound}) {
   if (lower_bound === 0) return 'up to ' + whole_dollars(upper_bound);
@@ -121,10 +124,16 @@ function clear_answer() {
     by_id(id).textContent = '';
   }
   for (const id of ['filing-figure', 'taken-to', 'not-covered', 'schedule-line', 'worksheet', 'statuses',
-    'brackets', 'link']) {
+    'brackets', 'schedule-note', 'link']) {
     by_id(id).hidden = true;
   }
   for (const id of boxes) by_id(id).removeAttribute('aria-invalid');
+}
+
+// Puts the error right after the box it is about, where the eye is.
+function error_beside(id) {
+  const box = by_id(id);
+  (box.closest('.ask') ?? box).after(by_id('error'));
 }
 
 // Says `text` in the live region, a repeated answer too: a screen reader
@@ -141,8 +150,17 @@ const boxes = ['income', 'qualified-dividends', 'capital-gain'];
 // The rate on the next dollar of `income` under the schedule `rows`: that of
 // the first bracket whose upper bound is above it, and none below zero.
 const marginal_rate = (rows, income) => income < 0 ? 0 : rows.find((row) => income < row.upper_bound).rate;
-const average_rate = (tax, income) => income > 0 ? percent(Number(tax) / income) : '–';
+const average_rate = (tax, income) => income > 0 ? average_percent(Number(tax) / income) : '–';
 const schedule_tax = (answer) => answer.result.slice(answer.result.indexOf('$') + 1);
+
+// What the comparison shows of `answer` under `status`, whose schedule is
+// `rows`: the figure to file, the schedule's tax and its two rates.
+function compare_row(answer, status, rows) {
+  const figure = filing_figure(answer, status);
+  const total = schedule_tax(answer);
+  return [figure.table + figure.worksheet || '–', money(total), percent(marginal_rate(rows, answer.income)),
+    average_rate(total, answer.income)];
+}
 
 // The amounts typed under every status, a row each.
 function compare(module, typed, chosen) {
@@ -150,10 +168,7 @@ function compare(module, typed, chosen) {
   for (const tr of by_id('compare').tBodies[0].rows) {
     const status = tr.dataset.status;
     const answer = module.answer(typed.income, status, typed['qualified-dividends'], typed['capital-gain']);
-    const figure = filing_figure(answer, status);
-    const total = schedule_tax(answer);
-    const cells = [figure.table + figure.worksheet || '–', money(total),
-      percent(marginal_rate(module.schedule(status), answer.income)), average_rate(total, answer.income)];
+    const cells = compare_row(answer, status, module.schedule(status));
     tr.replaceChildren(tr.cells[0], ...cells.map((text, i) => {
       const td = money_text(document.createElement('td'), text);
       td.dataset.label = labels[i];
@@ -164,65 +179,101 @@ function compare(module, typed, chosen) {
   }
 }
 
-const svg = (name, attributes, text) => {
-  const element = document.createElementNS('http://www.w3.org/2000/svg', name);
-  for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-  if (text !== undefined) element.textContent = text;
-  return element;
-};
-const short_dollars = (amount) => amount >= 1e15 ? '$' + amount.toExponential().replace('e+', 'e')
-  : new Intl.NumberFormat('en-US', {notation: 'compact', style: 'currency', currency: 'USD'}).format(amount);
+// Amounts on a chart, in one notation for the whole chart: where its axis
+// ends below $1e15, compact on the axis ("$50K") and whole dollars at the
+// mark ("$50,000", cents below $100); from there, the exponent without its
+// plus sign ("$1e300"), a tick's rounded to the round amount it stands for.
+const compact = new Intl.NumberFormat('en-US', {notation: 'compact', style: 'currency', currency: 'USD'});
+const exponent = (amount) => '$' + amount.toExponential().replace('e+', 'e');
+const chart_dollars = (end) => end >= 1e15
+  ? {axis: (amount) => amount ? '$' + amount.toExponential(14).replace(/\.?0*e\+?/, 'e') : '$0', mark: exponent}
+  : {axis: (amount) => compact.format(amount), mark: (amount) => money(amount.toFixed(amount < 100 ? 2 : 0))};
 
-// The chart of the schedule `rows` of the status called `name`: the marginal
-// rate in steps and the average rate as a curve, from 0 to a round amount
-// about twice the income, which a line marks with its two rates. `tax_at`
-// gives the schedule's tax on an amount. Drawn to the width it is shown at,
-// so that its text keeps its size on a phone.
-function draw_chart(chart, rows, name, income, tax_at) {
-  const width = Math.max(chart.parentElement.clientWidth, 240);
+// The chart of the schedule `rows` of the status called `name`, `width`
+// wide: the marginal rate in steps and the average rate as a curve, from 0
+// to a round amount at least twice the income, which a line marks with its
+// two rates. `tax_at` gives the schedule's tax on an amount. Numbers only,
+// no document: every double the reader takes must give a chart that ends
+// and stays inside its box, from 5e-324 to the largest double.
+function chart_geometry(rows, name, income, width, tax_at) {
   const height = 220;
   const [left, right, top, bottom] = [42, width - 10, 26, height - 28];
-  const power = 10 ** Math.floor(Math.log10(2 * income));
-  const end = Math.min([1, 2, 5, 10].find((lead) => lead * power >= 2 * income) * power, Number.MAX_VALUE);
-  const x = (amount) => (left + (right - left) * amount / end).toFixed(1);
-  const y = (rate) => (bottom - (bottom - top) * rate / 0.4).toFixed(1);
-  const parts = [svg('title', {id: 'chart-alt'})];
+  // The round amounts near the income, from their decimal text, so that no
+  // power of ten is worked out in binary; halving one, not doubling the
+  // income, cannot overflow. Past 5e307 none is finite: the axis ends at the
+  // largest double. It ends at $10 at least, where a cent still shows.
+  const power = Math.floor(Math.log10(Math.max(income, 1)));
+  const round = [power, power + 1, power + 2]
+    .flatMap((k) => [1, 2, 5].map((lead) => ({lead, end: Number(`${lead}e${k}`)})))
+    .find(({end}) => end !== Infinity && end >= 10 && end / 2 >= income);
+  const end = round?.end ?? Number.MAX_VALUE;
+  const dollars = chart_dollars(end);
+  // The amounts named below the axis: a round step, so many times.
+  const narrow = width < 400;
+  const count = !round ? (narrow ? 1 : 3) : narrow ? 2 : round.lead === 2 ? 4 : 5;
+  const step = round ? end / count : narrow ? 1e308 : 5e307;
+  const x = (amount) => Math.round(10 * (left + (right - left) * (amount / end))) / 10;
+  const y = (rate) => Math.round(10 * (bottom - (bottom - top) * rate / 0.4)) / 10;
+  const shapes = [];
   for (let per_cent = 0; per_cent <= 40; per_cent += 10) {
     const at = y(per_cent / 100);
-    parts.push(svg('line', {class: 'grid', x1: left, x2: right, y1: at, y2: at}),
-               svg('text', {x: left - 6, y: at, 'text-anchor': 'end', dy: '0.35em'}, `${per_cent}%`));
+    shapes.push(['line', {class: 'grid', x1: left, x2: right, y1: at, y2: at}],
+                ['text', {x: left - 6, y: at, 'text-anchor': 'end', dy: '0.35em'}, `${per_cent}%`]);
   }
-  const step = end / (width < 400 ? 2 : [2, 20].includes(Math.round(end / power)) ? 4 : 5);
-  for (let i = 0; i * step <= end * 1.0001; ++i) {
-    const anchor = i === 0 ? 'start' : (i + 1) * step > end * 1.0001 ? 'end' : 'middle';
-    parts.push(svg('text', {x: x(i * step), y: bottom + 18, 'text-anchor': anchor}, short_dollars(i * step)));
+  for (let i = 0; i <= count; ++i) {
+    const amount = round && i === count ? end : i * step;
+    const anchor = i === 0 ? 'start' : round && i === count ? 'end' : 'middle';
+    shapes.push(['text', {x: x(amount), y: bottom + 18, 'text-anchor': anchor}, dollars.axis(amount)]);
   }
-  let steps = `M${x(0)} ${y(rows[0].rate)}`;
+  const steps = [[x(0), y(rows[0].rate)]];
   const reached = [];
   for (const [i, row] of rows.entries()) {
     if (row.lower_bound >= end) break;
-    reached.push(`${percent(row.rate)} ${row.upper_bound < end ? 'up to ' + whole_dollars(row.upper_bound) : 'beyond'}`);
-    steps += ` H${x(Math.min(row.upper_bound, end))}` + (row.upper_bound < end ? ` V${y(rows[i + 1].rate)}` : '');
+    const inside = row.upper_bound < end;
+    reached.push(`${percent(row.rate)} ${inside ? 'up to ' + whole_dollars(row.upper_bound) : 'beyond'}`);
+    steps.push([x(Math.min(row.upper_bound, end)), y(row.rate)]);
+    if (inside) steps.push([x(row.upper_bound), y(rows[i + 1].rate)]);
   }
-  const curve = [`${x(0)},${y(rows[0].rate)}`];
-  for (let i = 1; i <= 100; ++i) curve.push(`${x(end * i / 100)},${y(tax_at(end * i / 100) / (end * i / 100))}`);
+  const curve = [[x(0), y(rows[0].rate)]];
+  for (let i = 1; i <= 100; ++i) {
+    const amount = end * (i / 100);
+    curve.push([x(amount), y(tax_at(amount) / amount)]);
+  }
   const marginal = marginal_rate(rows, income);
   const average = tax_at(income) / income;
   const at = x(income);
-  const beside = Number(at) > (left + right) / 2 ? {dx: '-6', 'text-anchor': 'end'} : {dx: '6'};
-  parts.push(svg('path', {class: 'marginal', d: steps}), svg('polyline', {class: 'average', points: curve.join(' ')}),
-    svg('line', {class: 'mark', x1: at, x2: at, y1: top - 6, y2: bottom}),
-    svg('text', {x: at, y: top - 10, 'text-anchor': 'middle', class: 'mark-label'}, whole_dollars(Math.round(income))),
-    svg('circle', {class: 'marginal', cx: at, cy: y(marginal), r: 4}),
-    svg('text', {x: at, y: y(marginal), dy: '-0.4em', ...beside}, percent(marginal)),
-    svg('circle', {class: 'average', cx: at, cy: y(average), r: 4}),
-    svg('text', {x: at, y: y(average), dy: '1.1em', ...beside}, percent(average)));
-  parts[0].textContent = `Rates for ${name} by taxable income, from $0 to ${short_dollars(end)}: ` +
-    `the marginal rate is ${reached.join(', ')}. At the income typed, ${whole_dollars(Math.round(income))}, ` +
-    `the marginal rate is ${percent(marginal)} and the average rate ${percent(average)}.`;
-  chart.setAttribute('viewBox', `0 0 ${width} ${height}`);
-  Object.assign(chart.dataset, {income, end});
-  chart.replaceChildren(...parts);
+  const past_middle = at > (left + right) / 2;
+  const beside = past_middle ? {dx: '-6', 'text-anchor': 'end'} : {dx: '6'};
+  shapes.push(['polyline', {class: 'marginal', points: steps}], ['polyline', {class: 'average', points: curve}],
+    ['line', {class: 'mark', x1: at, x2: at, y1: top - 6, y2: bottom}],
+    ['text', {x: at, y: top - 10, 'text-anchor': past_middle ? 'end' : 'middle', class: 'mark-label'},
+     dollars.mark(income)],
+    ['circle', {class: 'marginal', cx: at, cy: y(marginal), r: 4}],
+    ['text', {x: at, y: y(marginal), dy: '-0.4em', ...beside}, percent(marginal)],
+    ['circle', {class: 'average', cx: at, cy: y(average), r: 4}],
+    ['text', {x: at, y: y(average), dy: '1.1em', ...beside}, average_percent(average)]);
+  const title = `Rates for ${name} by taxable income, from $0 to ${dollars.axis(end)}: ` +
+    `the marginal rate is ${reached.join(', ')}. At the income typed, ${dollars.mark(income)}, ` +
+    `the marginal rate is ${percent(marginal)} and the average rate ${average_percent(average)}.`;
+  return {width, height, end, title, shapes};
+}
+
+const svg = (name, attributes, text) => {
+  const element = document.createElementNS('http://www.w3.org/2000/svg', name);
+  for (const [key, value] of Object.entries(attributes)) {
+    element.setAttribute(key, key === 'points' ? value.map((point) => point.join(',')).join(' ') : value);
+  }
+  if (text !== undefined) element.textContent = text;
+  return element;
+};
+
+// Draws the chart at the width it is shown at, so that its text keeps its
+// size on a phone.
+function draw_chart(chart, rows, name, income, tax_at) {
+  const drawn = chart_geometry(rows, name, income, Math.max(chart.parentElement.clientWidth, 240), tax_at);
+  chart.setAttribute('viewBox', `0 0 ${drawn.width} ${drawn.height}`);
+  Object.assign(chart.dataset, {income, end: drawn.end});
+  chart.replaceChildren(svg('title', {id: 'chart-alt'}, drawn.title), ...drawn.shapes.map((shape) => svg(...shape)));
 }
 
 // Shows the answer for `typed` (the text of each box, by id) and `status`.
@@ -234,8 +285,11 @@ function show(module, typed, status, typing = false) {
   const total = schedule_tax(answer);
   clear_answer();
   if (typing && !taxed) return;
-  by_id('result').textContent = answer.result;
+  const status_name = text_of(document.querySelector(`#compare tr[data-status="${status}"] th`));
+  by_id('schedule-status').textContent = status_name;
+  by_id('result').textContent = taxed ? money(total) : '';
   by_id('error').textContent = answer.error;
+  error_beside(answer.refused || 'income');
   by_id(answer.refused || 'income').setAttribute('aria-invalid', String(!taxed));
   const figure = taxed ? filing_figure(answer, status) : {table: '', worksheet: '', source: ''};
   by_id('table-tax').textContent = figure.table;
@@ -249,7 +303,8 @@ function show(module, typed, status, typing = false) {
     .map((id) => ` ${text_of(document.querySelector(`label[for="${id}"]`))}: ${typed[id]}.`);
   by_id('print-summary').textContent = `Taxable income: ${typed.income}. Filing status: ${status_label}.` +
     gains.join('');
-  if (!typing) announce(taxed ? text_of(by_id('filing-figure')) + ' ' + answer.result : answer.error);
+  // The figure to file and where it comes from, and no other figure.
+  if (!typing) announce(taxed ? text_of(by_id('filing-figure')) : answer.error);
 
   const rows = module.schedule(status);
   const steps = answer.worksheet === '' ? [] : worksheet_steps(answer, rows);
@@ -277,6 +332,11 @@ function show(module, typed, status, typing = false) {
 
   const parts = fill(rows, answer, total);
   by_id('brackets').hidden = parts.length === 0;
+  // The worksheet taxes the dividends and gain apart: what follows is the
+  // schedule's on the whole income, and says so beside the figure it is not.
+  by_id('schedule-note').hidden = answer.method !== 'capital-gain-worksheet';
+  by_id('note-figure').textContent = figure.worksheet;
+  by_id('note-total').textContent = money(total);
   by_id('rows').replaceChildren(...parts.map((part) => {
     const tr = document.createElement('tr');
     tr.insertCell().textContent = bracket_name(part.row);
@@ -289,7 +349,8 @@ function show(module, typed, status, typing = false) {
   // A bar too narrow for its rate shows none (style.css): the table has it.
   by_id('bars').replaceChildren(...parts.map((part) => {
     const bar = document.createElement('span');
-    bar.style.width = percent(Number(part.income) / Number(answer.income_text));
+    const whole = Number(answer.income_text);  // 0.00 for an income under half a cent
+    bar.style.width = whole > 0 ? percent(Number(part.income) / whole) : '100%';
     const label = document.createElement('span');
     label.textContent = percent(part.row.rate);
     bar.append(label);
@@ -308,16 +369,19 @@ function show(module, typed, status, typing = false) {
 let chart_of = () => {};  // draws the chart shown, again at the width it has now
 
 // What a link holds after its "#": the text of each box, the status, and
-// what in it was not understood; null where it holds nothing.
-function linked() {
+// what in it was not understood; null where it holds nothing. The status is
+// read as the library reads it, in any spelling it knows, and named by the
+// name of the page's own links.
+function linked(module) {
   if (location.hash.length <= 1) return null;
   const params = new URLSearchParams(location.hash.slice(1));
-  const status = params.get('status') ?? 'single';
+  const written = params.get('status') ?? 'single';
+  const status = module.status_read(written);
   const problems = [...new Set(params.keys())].map((key) =>
     !['status', ...boxes].includes(key) ? `"${key}" is not part of a link to an answer`
       : params.getAll(key).length > 1 ? `it gives ${key} more than once` : '').filter(Boolean);
-  if (!Object.hasOwn(columns, status)) {
-    problems.push(`the status "${status}" is none of ${Object.keys(columns).join(', ')}`);
+  if (status === '') {
+    problems.push(`the status "${written}" is none of those known: ${module.known_status_names()}`);
   }
   if (!params.has('income')) problems.push('it has no income');
   return {typed: Object.fromEntries(boxes.map((id) => [id, params.get(id) ?? ''])), status, problems};
@@ -365,7 +429,9 @@ function batch_summary(name, {totals, error}) {
     said.push((totals.refused > totals.first.length ? 'The first refused: ' : 'Refused: ') +
               totals.first.map(({line, reason}) => `line ${line}, ${reason}`).join('; ') + '.');
   }
-  if (error) said.push(`The file stopped there: ${error}.`);
+  if (error) {
+    said.push(`The file stopped there: ${error}. There is nothing to download: mend the file and choose it again.`);
+  }
   return said.join(' ');
 }
 
@@ -412,12 +478,15 @@ function start_batch() {
       }
       progress.hidden = true;
       by_id('batch-summary').textContent = batch_summary(file.name, data);
+      worker.terminate();
+      worker = null;
+      // A file that stopped part way has no whole result to offer: no link,
+      // rather than a file that is empty or cut short.
+      if (data.error) return;
       download.href = URL.createObjectURL(data.result);
       download.download = file.name.replace(/\.csv$/i, '') + '-tax2008.csv';
       download.textContent = `Download ${download.download}`;
       download.hidden = false;
-      worker.terminate();
-      worker = null;
     };
     worker.postMessage(file);
   };
@@ -441,8 +510,15 @@ function start() {
     answered = JSON.stringify(typed());
     show(calculator, typed(), status());
   };
+  // After Enter or the button, the figure (or the refusal) in view: beside
+  // the form on a wide screen already, below it on a phone. Never while one
+  // types, which would move the box away.
+  const bring_into_view = () => {
+    const figure = by_id('filing-figure');
+    (figure.hidden ? by_id('error') : figure).scrollIntoView({block: 'nearest'});
+  };
   const open_link = () => {
-    const link = linked();
+    const link = linked(calculator);
     if (!link) return;
     for (const id of boxes) by_id(id).value = link.typed[id];
     if (link.problems.length === 0) {
@@ -452,6 +528,7 @@ function start() {
     }
     answered = null;
     clear_answer();
+    error_beside('income');
     by_id('error').textContent = `This link was not understood: ${link.problems.join('; ')}. ` +
       'Type the amounts and choose a status for an answer, and a link of its own.';
     announce(by_id('error').textContent);
@@ -466,6 +543,7 @@ function start() {
     by_id('ask').addEventListener('submit', (event) => {
       event.preventDefault();
       if (performance.now() - left_at > 1000 || JSON.stringify(typed()) !== answered) answer();
+      bring_into_view();
     });
     for (const radio of document.querySelectorAll('input[name="status"]')) {
       radio.addEventListener('change', () => input.value !== '' && answer());
@@ -513,5 +591,6 @@ function start() {
 
 if (typeof document === 'object') start();
 if (typeof module === 'object') {
-  module.exports = {batch_summary, fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps};
+  module.exports = {batch_summary, chart_geometry, compare_row, fill, filing_figure, group, marginal_rate, taken_to,
+    worksheet_steps};
 }

@@ -3,7 +3,9 @@
 // answer is the console's result line, or its error line without the
 // program's name. For every case and status, the brackets' printed incomes
 // and taxes add up to the printed totals. The figure to file and the result
-// line by status come from a table of published figures.
+// line by status come from a table of published figures. Every binade of
+// doubles, from 5e-324 to the largest, gets an answer, a comparison and a
+// chart that ends with every point inside its box.
 // usage: node page_test.js SITE-DIRECTORY CONSOLE-CASES
 'use strict';
 const assert = require('assert');
@@ -11,7 +13,8 @@ const fs = require('fs');
 const path = require('path');
 const [site, cases_file] = process.argv.slice(2);
 const tax2008 = require(path.resolve(site, 'tax2008.js'));
-const {fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps} = require(path.resolve(site, 'page.js'));
+const {chart_geometry, compare_row, fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps} =
+  require(path.resolve(site, 'page.js'));
 
 const escapes = {n: '\n', t: '\t', r: '\r', a: '\x07', '\\': '\\'};
 const unescape = (text) => Buffer.from(text.replace(/\\(x[0-9a-fA-F]{2}|.)/g, (_, e) =>
@@ -29,6 +32,46 @@ const by_status = [
     ['$20,056', '20062.50']],
   ['-5000', ['$0', '0.00'], ['$0', '0.00'], ['$0', '0.00'], ['$0', '0.00']],
 ];
+
+// The chart of `income` under `status`, `width` wide, checked: it ends,
+// every coordinate is a finite number inside the box, the axis runs from 0
+// to at least twice the income (to the largest double past half of it) in
+// steps to the right, the mark stands at the income, and every amount is
+// written in one notation, with no "NaN", "Infinity" or "e+".
+function chart(module, status, income, width) {
+  const name = `chart of ${income} for ${status}, ${width} wide`;
+  const started = process.hrtime.bigint();
+  const drawn = chart_geometry(module.schedule(status), status, income, width,
+                               (amount) => module.schedule_tax(amount, status));
+  const took = Number(process.hrtime.bigint() - started) / 1e6;
+  const inside = (value, most) => Number.isFinite(value) && value >= 0 && value <= most;
+  const texts = [drawn.title];
+  for (const [tag, attributes, text] of drawn.shapes) {
+    for (const [key, value] of Object.entries(attributes)) {
+      const points = key === 'points' ? value : /^(c?x[12]?)$/.test(key) ? [[value, 0]]
+        : /^(c?y[12]?)$/.test(key) ? [[0, value]] : [];
+      assert.ok(points.length > 0 || typeof value === 'string' || key === 'r', `${name}: ${tag} ${key}`);
+      for (const [x, y] of points) {
+        assert.ok(inside(x, drawn.width) && inside(y, drawn.height), `${name}: ${tag} ${key} at ${x},${y}`);
+      }
+    }
+    if (text !== undefined) texts.push(text);
+  }
+  for (const text of texts) assert.ok(!/NaN|Infinity|undefined|e\+/.test(text), `${name}: ${text}`);
+  assert.ok(drawn.end >= income && (drawn.end / 2 >= income || drawn.end === Number.MAX_VALUE), name);
+  const [grid] = drawn.shapes;
+  const ticks = drawn.shapes.filter(([tag, attributes]) => tag === 'text' && attributes.y === grid[1].y1 + 18);
+  assert.ok(ticks.length >= 2 && ticks[0][1].x === grid[1].x1 && ticks[0][2] === '$0', name);
+  ticks.forEach((tick, i) => assert.ok(i === 0 || tick[1].x > ticks[i - 1][1].x, `${name}: ${tick[2]}`));
+  const mark = drawn.shapes.find(([, attributes]) => attributes.class === 'mark');
+  const at = grid[1].x1 + (grid[1].x2 - grid[1].x1) * (income / drawn.end);
+  assert.ok(Math.abs(mark[1].x1 - at) <= 0.05 + 1e-9, `${name}: the mark at ${mark[1].x1}, not ${at}`);
+  const label = drawn.shapes.find(([, attributes]) => attributes.class === 'mark-label')[2];
+  const amounts = [label, ...ticks.slice(1).map((tick) => tick[2])];
+  const exponents = amounts.filter((amount) => /^\$\d(\.\d+)?e-?\d+$/.test(amount)).length;
+  assert.ok(exponents === 0 || exponents === amounts.length, `${name}: ${amounts.join(' ')}`);
+  return took;
+}
 
 // What the page shows for `typed` and `status`: the answer, the figure to
 // file, and the brackets, checked to add up.
@@ -108,10 +151,38 @@ tax2008().then((module) => {
   for (const [income, rate] of [[-5, 0], [0, 0.10], [8024.99, 0.10], [8025, 0.15], [357700, 0.35], [1e300, 0.35]]) {
     assert.strictEqual(marginal_rate(single, income), rate, `marginal rate at ${income}`);
   }
+  // Every double the reader takes is answered, compared and drawn: the first,
+  // middle and last of every binade, and the amounts a person would try.
+  const binades = [];
+  for (let e = -1074; e <= 1023; ++e) binades.push(2 ** e, 1.5 * 2 ** e, (2 - 2 ** -52) * 2 ** e);
+  const tried = [5e-324, 1e-300, 0.01, 1, 50000, 1e15, 1e300, 9e307, 1e308, Number.MAX_VALUE];
+  let slowest = 0;
+  [...tried, ...binades].forEach((income, i) => {
+    const status = statuses[i % statuses.length];
+    const {answer} = page(module, String(income), status);
+    assert.strictEqual(answer.income, income, String(income));
+    const cells = compare_row(answer, status, module.schedule(status));
+    assert.ok(cells.every((cell) => !/NaN|Infinity|undefined/.test(cell)), `${income}: ${cells}`);
+    for (const width of i < tried.length ? [240, 360, 640, 1000] : [[300, 640][i % 2]]) {
+      slowest = Math.max(slowest, chart(module, status, income, width));
+    }
+  });
+  // An average is a ratio, always with two decimals; a rate the form's.
+  assert.deepStrictEqual(compare_row(module.answer('50000', 'married-jointly', '', ''), 'married-jointly',
+                                     module.schedule('married-jointly')), ['$6,701', '$6,697.50', '15%', '13.40%']);
+  // A status as people write it, named by the page's link name; the list of
+  // those known for a refusal, from the library.
+  const spellings = [['Single', 'single'], ['MFJ', 'married-jointly'], ['head of household', 'head-of-household'],
+    ['qualifying widow(er)', 'married-jointly'], ['Married filing separately', 'married-separately'],
+    ['married-jointly', 'married-jointly'], ['bogus', ''], ['', ''], ['single filer', '']];
+  for (const [written, status] of spellings) assert.strictEqual(module.status_read(written), status, written);
+  assert.match(module.known_status_names(), /^single, married-jointly, .*\bhoh\b/);
   // Grouped as decimal text: no digit changes, however long the figure.
   assert.strictEqual(group('-123456789012345678901234.50'), '-123,456,789,012,345,678,901,234.50');
   console.log(`${checked} console cases: the page's entry gives the console's answer, and the` +
-              ` brackets add up for all ${statuses.length} statuses; ${by_status.length} incomes by status`);
+              ` brackets add up for all ${statuses.length} statuses; ${by_status.length} incomes by status;` +
+              ` ${tried.length + binades.length} doubles answered and charted, the slowest chart in` +
+              ` ${slowest.toFixed(1)} ms`);
 }).catch((error) => {
   console.error(error.message);  // not the module's source, which the stack would quote
   process.exit(1);
