@@ -4,10 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <locale>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -16,7 +15,7 @@
 // Where the C++ library converts doubles itself, it does so exactly and
 // without a locale. libc++ 14 prints them but does not read them; older
 // ones (Emscripten's) do neither, and then the C library reads, with the
-// point taken out, and a stream in the classic locale prints.
+// point taken out, and prints.
 #if defined(__cpp_lib_to_chars)
 #define TAX2008_FROM_CHARS_DOUBLE 1
 #endif
@@ -222,16 +221,12 @@ char* write_money(char* out, double amount) {
 #ifdef TAX2008_TO_CHARS_DOUBLE
   return std::to_chars(out, out + money_room, amount, std::chars_format::fixed, 2).ptr;
 #else
-  // One stream, made once, in the classic locale whatever the host's.
-  static std::ostringstream text = [] {
-    std::ostringstream s;
-    s.imbue(std::locale::classic());
-    return s;
-  }();
-  text.str("");
-  write_amount(text, amount);
-  const std::string printed = text.str();
-  return std::copy(printed.begin(), printed.end(), out);
+  // The C library prints exactly too; a host's locale could only make its
+  // point a comma, which %f writes once at most and never groups.
+  const int size = std::snprintf(out, money_room, "%.2f", amount);
+  char* end = out + size;
+  std::replace(out, end, ',', '.');
+  return end;
 #endif
 }
 

@@ -224,6 +224,9 @@ std::string converter::finish(std::string& out) {
   if (error.empty() && !file_header_) {
     error = "no header row";
   }
+  if (taxsim_ && !taxsim_header_) {
+    write_taxsim_header(out);
+  }
   start_file();
   return error;
 }
@@ -253,9 +256,14 @@ std::string converter::take(std::string_view record, std::string& out) {
                  : "its header is not the first file's";
     }
     eol_ = crlf ? "\r\n" : "\n";
-    return take_header(marked, out);
+    bom_ = marked;
+    return take_header(record, out);
   }
-  convert_row(record, quotes, out);
+  if (taxsim_) {
+    convert_taxsim_row(out);
+  } else {
+    convert_row(record, quotes, out);
+  }
   return "";
 }
 
@@ -263,6 +271,15 @@ void converter::split(std::string_view record, bool quotes) {
   fields_.clear();
   reason_.clear();
   const char d = options_.delimiter;
+  if (blanks_) {
+    // A TAXSIM file may separate its fields by spaces, as many as it likes.
+    for (std::size_t start = record.find_first_not_of(" \t"); start != std::string_view::npos;) {
+      const std::size_t end = std::min(record.find_first_of(" \t", start), record.size());
+      fields_.push_back(record.substr(start, end - start));
+      start = record.find_first_not_of(" \t", end);
+    }
+    return;
+  }
   if (!quotes) {
     for (std::size_t start = 0;;) {
       const auto* at =
@@ -310,8 +327,20 @@ void converter::split(std::string_view record, bool quotes) {
   }
 }
 
-std::string converter::take_header(bool marked, std::string& out) {
+std::string converter::take_header(std::string_view record, std::string& out) {
   const char d = options_.delimiter;
+  const auto names_taxsimid = [](std::string_view name) { return normalized(name) == "taxsimid"; };
+  if (d == ',' && fields_.size() == 1 && record.find(' ') != std::string_view::npos) {
+    blanks_ = true;  // a TAXSIM file's other form, if it is one
+    split(record, false);
+    blanks_ = std::any_of(fields_.begin(), fields_.end(), names_taxsimid);
+    if (!blanks_) {
+      split(record, false);
+    }
+  }
+  if (std::any_of(fields_.begin(), fields_.end(), names_taxsimid)) {
+    return take_taxsim_header(out);
+  }
   if (d == ',' && fields_.size() == 1) {
     for (const auto& [c, them, named] :
          {std::make_tuple(';', "semicolons", "';'"), std::make_tuple('\t', "tabs", "tab")}) {
@@ -368,7 +397,7 @@ std::string converter::take_header(bool marked, std::string& out) {
   }
   have_header_ = true;
   header_.assign(fields_.begin(), fields_.end());
-  if (marked) {
+  if (bom_) {
     out += bom;
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -388,7 +417,7 @@ std::string converter::take_header(bool marked, std::string& out) {
 // Appends `field` as CSV has it: in quotes, its quotes doubled, where it
 // holds the delimiter, a quote or a line break.
 void converter::write_field(std::string& out, std::string_view field) const {
-  const char d = options_.delimiter;
+  const char d = taxsim_ ? ',' : options_.delimiter;  // TAXSIM's own form is CSV
   if (std::none_of(field.begin(), field.end(),
                    [d](char c) { return c == d || c == '"' || c == '\r' || c == '\n'; })) {
     out += field;
@@ -471,12 +500,7 @@ void converter::convert_row(std::string_view record, bool quotes, std::string& o
     }
   }
   const bool answered = reason_.empty();
-  if (!answered) {
-    ++totals_.refused;
-    if (totals_.first_refused.size() < refusals_kept) {
-      totals_.first_refused.push_back({row_line_, reason_});
-    }
-  }
+  count_refusal();
 
   char tax[console::money_room];
   char schedule_tax[console::money_room];
@@ -523,6 +547,131 @@ void converter::convert_row(std::string_view record, bool quotes, std::string& o
     out += d;
     write_field(out, fields_[i]);
   }
+  out += eol_;
+}
+
+void converter::count_refusal() {
+  if (reason_.empty()) {
+    return;
+  }
+  ++totals_.refused;
+  if (totals_.first_refused.size() < refusals_kept) {
+    totals_.first_refused.push_back({row_line_, reason_});
+  }
+}
+
+std::string converter::take_taxsim_header(std::string& out) {
+  std::vector<std::string> kept(options_.keep.size());
+  std::transform(options_.keep.begin(), options_.keep.end(), kept.begin(), normalized);
+  inputs_.assign(fields_.size(), -1);
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const std::string key = normalized(fields_[i]);
+    if (std::find(kept.begin(), kept.end(), key) != kept.end()) {
+      continue;
+    }
+    const std::optional<taxsim::input> input = taxsim::input_named(key);
+    const std::string name(trimmed(fields_[i]));
+    if (!input) {
+      std::string why = "the column \"" + name + "\" is not one of TAXSIM 35's; ";
+      return why.append("to pass it through as it is, use --keep \"").append(name) + "\"";
+    }
+    const auto first = std::find(inputs_.begin(), inputs_.end(), static_cast<int>(*input));
+    if (first != inputs_.end()) {
+      return "the header names " + name + " twice, in columns " +
+             std::to_string(first - inputs_.begin() + 1) + " and " + std::to_string(i + 1);
+    }
+    inputs_[i] = static_cast<int>(*input);
+  }
+  for (const taxsim::input needed :
+       {taxsim::input::taxsimid, taxsim::input::year, taxsim::input::mstat}) {
+    if (std::find(inputs_.begin(), inputs_.end(), static_cast<int>(needed)) == inputs_.end()) {
+      return "a TAXSIM file needs the columns taxsimid, year and mstat";
+    }
+  }
+  taxsim_ = have_header_ = true;
+  header_.assign(fields_.begin(), fields_.end());
+  (void)out;  // written with the first row, whose idtl chooses the columns
+  return "";
+}
+
+void converter::write_taxsim_header(std::string& out) {
+  taxsim_header_ = true;
+  if (bom_) {
+    out += bom;
+  }
+  out += "taxsimid,year,state";
+  if (full_) {
+    out += ',';
+    out += taxsim::full_columns;
+  }
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    if (inputs_[i] < 0) {
+      out += ',';
+      write_field(out, header_[i]);
+    }
+  }
+  out += ",error";
+  out += eol_;
+}
+
+void converter::convert_taxsim_row(std::string& out) {
+  if (std::all_of(fields_.begin(), fields_.end(), [](std::string_view f) { return f.empty(); })) {
+    return;  // a blank row: nothing to answer
+  }
+  ++totals_.rows;
+  if (fields_.size() != inputs_.size()) {
+    refuse("the row has " + std::to_string(fields_.size()) +
+           (fields_.size() == 1 ? " field" : " fields") + ", the header " +
+           std::to_string(inputs_.size()));
+  }
+  taxsim::row values;
+  std::string_view written[3];  // taxsimid, year and state, as they came
+  for (std::size_t i = 0; i < inputs_.size() && i < fields_.size(); ++i) {
+    if (inputs_[i] < 0) {
+      continue;
+    }
+    const auto input = static_cast<std::size_t>(inputs_[i]);
+    if (input < 3) {
+      written[input] = fields_[i];
+    }
+    const console::reading r = console::read_amount(fields_[i]);
+    if (r.problem != console::problem::none && r.problem != console::problem::no_income) {
+      refuse(std::string(trimmed(header_[i])) + ": " + console::words(r.problem, "amount"));
+    }
+    values.values[input] = r.cents;
+  }
+  if (!taxsim_header_) {
+    full_ = values[taxsim::input::idtl] == 200;
+    write_taxsim_header(out);
+  }
+  tax::household h;
+  if (reason_.empty()) {
+    refuse(taxsim::household_of(values, h));
+  }
+  tax::tax_return r;
+  if (reason_.empty()) {
+    r = tax::fill_return(h);
+    refuse(std::string(tax::words(r.problem)));
+  }
+  totals_.states += values[taxsim::input::state] != 0 ? 1 : 0;
+  count_refusal();
+  for (std::size_t i = 0; i < 3; ++i) {
+    out.append(i > 0 ? 1 : 0, ',');
+    write_field(out, trimmed(written[i]));
+  }
+  if (full_ && reason_.empty()) {
+    taxsim::write_full(r, ',', out);
+  } else if (full_) {
+    out.append(std::count(taxsim::full_columns.begin(), taxsim::full_columns.end(), ',') + 1, ',');
+  }
+  for (std::size_t i = 0; i < inputs_.size(); ++i) {
+    if (inputs_[i] < 0) {
+      out += ',';
+      write_field(out, i < fields_.size() ? fields_[i] : "");
+    }
+  }
+  out += ',';
+  write_field(out, reason_);
   out += eol_;
 }
 

@@ -33,6 +33,10 @@ const char usage[] =
     "capital_gains) stops the run unless kept. Added, or replaced where the header has\n"
     "them: tax (the figure to file), schedule_tax (the rate schedule's), method, error.\n"
     "\n"
+    "A file whose header has taxsimid is read as TAXSIM 35 reads it (comma- or\n"
+    "space-separated) and answered in TAXSIM's columns: taxsimid, year, state and, with\n"
+    "idtl 2 in the first row, v10 to v19 and v26 to v28, then error.\n"
+    "\n"
     "  --delimiter C  fields are separated by C (';', or tab), in and out\n"
     "  --keep NAME    pass the column NAME through unread\n"
     "  --help         display this help and exit\n"
@@ -158,6 +162,11 @@ int main(int argc, char** argv) {
     }
   }
   const batch::totals& totals = converter.totals();
+  if (totals.states > 0) {
+    // Said once, and no failure: the federal figures are all there.
+    fail(std::to_string(totals.states) + (totals.states == 1 ? " row names" : " rows name") +
+         " a state; no state tax is worked out here, only the federal figures");
+  }
   if (totals.refused > 0) {
     return fail(std::to_string(totals.refused) + " of " + std::to_string(totals.rows) +
                 " rows refused; the first, " + first_refused_in + " line " +

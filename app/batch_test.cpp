@@ -301,6 +301,9 @@ TEST(Batch, Headers) {
        "the column \"gain\" is not read: if it is the net capital gain, name it capital_gain; to "
        "pass "
        "it through as it is, use --keep \"gain\""},
+      // A name with a space is no TAXSIM file separated by spaces.
+      {"Taxable Income\n50000\n", {}, "Taxable Income" + added + "50000,8850.00,8843.75,table,\n",
+       ""},
       // The added columns already there are replaced in place.
       {"error,taxable_income,tax\nold,50000,1\n",
        {},
@@ -349,6 +352,95 @@ TEST(Batch, TheSameBytesInAHostsLocale) {
   EXPECT_EQ(want, "taxable_income,qualified_dividends" + added +
                       "150000.5,1000,35848.39,35978.39,capital-gain-worksheet,\n"
                       "32551.5,,4488.00,4481.62,table,\n");
+}
+
+// Files in TAXSIM 35's form: read as TAXSIM reads them, answered in its own
+// columns, each row refused where TAXSIM would refuse it.
+TEST(Batch, TaxsimFiles) {
+  const std::string head = "taxsimid,year,state,";
+  const std::string v = "v10,v11,v12,v13,v14,v15,v16,v17,v18,v19,v26,v27,v28";
+  const std::string wages_60000 =
+      "60000.00,0.00,0.00,5450.00,3500.00,0.00,0.00,0.00,51050.00,9113.00,60000.00,0.00,9113.00";
+  const std::string none = ",,,,,,,,,,,,";
+  const struct {
+    std::string in;
+    std::string out, error;
+    long refused, states;
+  } cases[] = {
+      {"taxsimid,year,mstat,page,pwages,idtl\n1,2008,1,40,60000,2\n",
+       head + v + ",error\n" + "1,2008,," + wages_60000 + ",\n", "", 0, 0},
+      // Spaces between the fields, as TAXSIM also reads them; a state named.
+      {"taxsimid year state  mstat pwages idtl\n 7  2008 5 1 60000 2\n",
+       head + v + ",error\n7,2008,5," + wages_60000 + ",\n", "", 0, 1},
+      // idtl 0: the first ten columns, of which these are the ones worked out.
+      {"taxsimid,year,mstat\r\n1,2008,2\r\n", head + "error\r\n1,2008,,\r\n", "", 0, 0},
+      {"taxsimid,year,mstat,sage,swages,depx,age1,age2,page,pwages,idtl\n"
+       "1,2007,1,0,0,0,0,0,40,60000,2\n2,2008,3,0,0,0,0,0,40,60000,2\n"
+       "3,2008,1,0,0,1,5,7,40,60000,2\n4,2008,1,40,0,0,0,0,40,60000,2\n"
+       "5,2008,1,0,5,0,0,0,40,60000,2\n6,2008,1,0,0,-1,0,0,40,60000,2\n"
+       "7,2008,1,0,0,0,0,0,40.5,60000,2\n8,2008,1,0,0,0,0,0,40,x,2\n9,2008,6,0,0,0,0,0,40,1e13,2\n"
+       "10,2008,1\n,,,,,,,,,,\n",
+       head + v +
+           ",error\n"
+           "1,2007,," +
+           none +
+           ",the year is 2007.00; only 2008 is worked out here\n"
+           "2,2008,," +
+           none +
+           ",\"mstat is 3.00, none of 1, 2, 6 and 8\"\n"
+           "3,2008,," +
+           none +
+           ",more dependents' ages than dependents (depx)\n"
+           "4,2008,," +
+           none +
+           ",\"sage is a spouse's, for a joint return (mstat 2)\"\n"
+           "5,2008,," +
+           none +
+           ",\"swages is a spouse's, for a joint return (mstat 2)\"\n"
+           "6,2008,," +
+           none +
+           ",depx is not a whole number of 0 or more\n"
+           "7,2008,," +
+           none +
+           ",page is not a whole number of 0 or more\n"
+           "8,2008,," +
+           none +
+           ",pwages: the amount is not a number\n"
+           "9,2008,," +
+           none +
+           ",\"an amount is over $1,000,000,000,000\"\n"
+           "10,2008,," +
+           none + ",\"the row has 3 fields, the header 11\"\n",
+       "", 10, 0},
+      // Columns TAXSIM does not have, refused by name or kept on purpose.
+      {"taxsimid,year,mstat,hhweight\n1,2008,1,3.5\n", "",
+       "the column \"hhweight\" is not one of TAXSIM 35's; to pass it through as it is, use --keep "
+       "\"hhweight\"",
+       0, 0},
+      {"taxsimid,year,mstat,Mstat\n1,2008,1,1\n", "",
+       "the header names Mstat twice, in columns 3 and 4", 0, 0},
+      {"taxsimid,year,mstat\n", "taxsimid,year,state,error\n", "", 0, 0},
+      {"taxsimid,pwages\n1,5\n", "", "a TAXSIM file needs the columns taxsimid, year and mstat", 0,
+       0},
+      {"\xEF\xBB\xBFtaxsimid,year,mstat,hhweight\n1,2008,1,\"3,5\"\n",
+       "\xEF\xBB\xBFtaxsimid,year,state,hhweight,error\n1,2008,,\"3,5\",\n", "", 0, 0},
+  };
+  for (const auto& c : cases) {
+    batch::options options;
+    options.keep = {"HHWEIGHT"};
+    const converted r = convert(
+        c.in, 3,
+        c.error.empty() && c.in.find("hhweight") != std::string::npos ? options : batch::options{});
+    EXPECT_EQ(r.out, c.out) << c.in;
+    EXPECT_EQ(r.error, c.error) << c.in;
+    EXPECT_EQ(r.refused, c.refused) << c.in;
+    batch::converter again;
+    again.start_file();
+    std::string out;
+    again.feed(c.in, out);
+    again.finish(out);
+    EXPECT_EQ(again.totals().states, c.states) << c.in;
+  }
 }
 
 }  // namespace

@@ -110,6 +110,11 @@ void write_result(std::ostream& out, double tax) {
   write_amount(out << result_lead_in, tax) << std::endl;
 }
 
+std::string result_text(double tax) {
+  char amount[money_room];
+  return std::string(result_lead_in + 1) + std::string(amount, write_money(amount, tax));
+}
+
 std::string refusal(problem p, const std::string& what) { return words(p, what) + advice; }
 
 int run(std::istream& in, std::ostream& out, std::ostream& err, read_error_check read_error) {

@@ -215,6 +215,15 @@ TEST(ReadIncome, CentsFromTheDigits) {
   }
 }
 
+// The result line as the page shows it, without a stream: the program's own.
+TEST(ResultText, TheProgramsLine) {
+  for (const double tax : {8843.75, 0.0, 4481.625, 1e300}) {
+    std::ostringstream out;
+    console::write_result(out, tax);
+    EXPECT_EQ("\n" + console::result_text(tax) + "\n", out.str());
+  }
+}
+
 TEST(CentsText, AsTheProgramPrintsMoney) {
   const std::pair<tax::cents, std::string> cases[] = {{885000, "8850.00"},
                                                       {5, "0.05"},

@@ -3,6 +3,8 @@
 // exit statuses and write errors.
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +120,13 @@ TEST(Batch, ThroughAProcess) {
        "",
        0},
       {{"--keep"}, "", "", "tax2008-batch: unknown option --keep; see tax2008-batch --help\n", 1},
+      // A state's tax is not worked out, which is said once; the federal figures are.
+      {{},
+       "taxsimid,year,state,mstat,pwages\n1,2008,5,1,1000\n2,2008,33,1,1000\n3,2008,0,1,1000\n",
+       "taxsimid,year,state,error\n1,2008,5,\n2,2008,33,\n3,2008,0,\n",
+       "tax2008-batch: 2 rows name a state; no state tax is worked out here, only the federal "
+       "figures\n",
+       0},
       {{"--delimiter", "ab"},
        "",
        "",
@@ -165,6 +174,56 @@ TEST(Batch, WriteErrors) {
     EXPECT_EQ(r.err, "tax2008-batch: cannot write to standard output: No space left on device\n");
     EXPECT_EQ(r.exit_status, 1);
   }
+}
+
+// The rows of a CSV text without quotes, by the names of its header.
+std::vector<std::map<std::string, std::string>> table_of(const std::string& text) {
+  std::vector<std::map<std::string, std::string>> rows;
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<std::string> names;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> fields;
+    std::istringstream split(line);
+    for (std::string field; std::getline(split, field, ',');) {
+      fields.push_back(field);
+    }
+    if (names.empty()) {
+      names = fields;
+      continue;
+    }
+    std::map<std::string, std::string>& row = rows.emplace_back();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      row[names[i]] = i < fields.size() ? fields[i] : "";
+    }
+  }
+  return rows;
+}
+
+// Households in TAXSIM 35's form, through the program, against the lines a
+// return gives them worked out apart, with exact fractions
+// (tests/make_return_cases.py): every column it has, for every household.
+TEST(Batch, TaxsimFileAgainstTheOracle) {
+  child_options options;
+  options.arguments = {TAX2008_TAXSIM_CASES};
+  const child_result r = run_program("", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_status, 0);
+  const auto got = table_of(r.out);
+  const auto want = table_of(contents(TAX2008_TAXSIM_EXPECTED));
+  ASSERT_EQ(got.size(), want.size());
+  ASSERT_GE(want.size(), 3000U);
+  int wrong = 0;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    for (const auto& [name, value] : want[i]) {
+      if (got[i].at(name) != value && ++wrong <= 10) {
+        ADD_FAILURE() << "taxsimid " << want[i].at("taxsimid") << " " << name << ": "
+                      << got[i].at(name) << ", not " << value;
+      }
+    }
+    EXPECT_EQ(got[i].at("error"), "");
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <tax/filing_figure.hpp>
 
+#include "money.hpp"
 #include "schedule_cents.hpp"
 
 // Whole numbers throughout: the worksheets are decimal arithmetic, and a
@@ -76,9 +77,9 @@ figure filing_figure(cents taxable_income, filing_status status, cents qualified
   w.qualified_dividends = qualified_dividends;
   w.capital_gain = std::max<cents>(capital_gain, 0);
   w.both = w.qualified_dividends + w.capital_gain;
-  w.tax_on_all = tax_on(w.taxable_income, status);
+  w.tax_on_all = rounded(tax_on(w.taxable_income, status));
   if (w.both == 0) {
-    f.tax = rounded(w.tax_on_all);
+    f.tax = w.tax_on_all;
     f.method =
         w.taxable_income < table_limit_cents ? method::table : method::tax_computation_worksheet;
     f.lines = {};
@@ -89,10 +90,11 @@ figure filing_figure(cents taxable_income, filing_status status, cents qualified
   w.bracket_part = std::min(w.taxable_income, bracket_end);
   w.at_zero = std::max<cents>(w.bracket_part - w.rest, 0);
   w.at_fifteen = std::min(w.taxable_income, w.both) - w.at_zero;
-  w.fifteen_percent = w.at_fifteen * 15;
-  w.tax_on_rest = tax_on(w.rest, status);
+  // Each line to the cent, as the worksheet is filled in.
+  w.fifteen_percent = times(w.at_fifteen, 15, 100);
+  w.tax_on_rest = rounded(tax_on(w.rest, status));
   w.with_gains = w.fifteen_percent + w.tax_on_rest;
-  f.tax = rounded(std::min(w.with_gains, w.tax_on_all));
+  f.tax = std::min(w.with_gains, w.tax_on_all);
   f.method = method::capital_gain_worksheet;
   return f;
 }

@@ -58,6 +58,10 @@ TEST(FilingFigure, WorkedRows) {
       {16455050, 0, 0, 4005242, filing_status::single, method::tax_computation_worksheet},
       {5000000, 0, 0, 885000, filing_status::single, method::table},
       {-100, 0, 0, 0, filing_status::single, method::table},
+      // Each line to the cent, as the paper has it: 15% of 23,703.42 is
+      // 3,555.51, and the schedule on 296,916.68 is 83,733.25, where their
+      // unrounded sum would round to 87,288.77.
+      {32062010, 2370342, 0, 8728876, filing_status::single, method::capital_gain_worksheet},
   };
   for (const auto& row : rows) {
     const tax::figure f = tax::filing_figure(row.income, row.status, row.dividends, row.gain);
@@ -71,7 +75,7 @@ TEST(FilingFigure, WorkedRows) {
                      w.bracket_part, w.at_zero, w.at_fifteen),
             std::make_tuple(3500000, 300000, 200000, 500000, 3000000, 3255000, 255000, 245000));
   EXPECT_EQ(std::tie(w.fifteen_percent, w.tax_on_rest, w.with_gains, w.tax_on_all),
-            std::make_tuple(3675000, 41030000, 44705000, 51000000));
+            std::make_tuple(36750, 410300, 447050, 510000));
 }
 
 TEST(FilingFigure, Refusals) {

@@ -9,7 +9,8 @@ The rule, in exact fractions: dividends and gain are stacked on top of the
 other income; the part of them that lies inside the 15% bracket is taxed at
 0%, the part above it at 15%, and the other income by the Tax Table (under
 $100,000) or the schedule (from there on); the figure is never more than
-that tax on the whole income. Rounded once, to the cent, halves up.
+that tax on the whole income. Each tax as the worksheet writes it: the 15%
+line and the schedule's product to the cent, halves up.
 """
 import bisect
 import math
@@ -26,7 +27,8 @@ TABLE = {status: list(table_rows(rows)) for status, rows in SCHEDULES.items()}
 
 def usual_tax(x, status):
     """The Tax Table's whole dollars under $100,000, the schedule at exact
-    decimal rates from there on."""
+    decimal rates from there on, as the Tax Computation Worksheet writes it:
+    to the cent."""
     if x <= 0:
         return Fraction(0)
     if x < 100000:
@@ -36,7 +38,7 @@ def usual_tax(x, status):
         return Fraction(row[2])
     for lower, upper, rate, base in SCHEDULES[status]:
         if x <= upper:
-            return Fraction(base) + (x - Fraction(lower)) * Fraction(str(rate))
+            return Fraction(to_cents(Fraction(base) + (x - Fraction(lower)) * Fraction(str(rate))), 100)
 
 
 def figure(income, dividends, gain, status):
@@ -48,7 +50,7 @@ def figure(income, dividends, gain, status):
     top = Fraction(SCHEDULES[status][1][1])  # where the 15% bracket ends
     other = income - gains
     above = max(Fraction(0), income - max(other, top))
-    with_gains = usual_tax(other, status) + Fraction(15, 100) * above
+    with_gains = usual_tax(other, status) + Fraction(to_cents(Fraction(15, 100) * above), 100)
     return min(with_gains, everything), "capital-gain-worksheet"
 
 

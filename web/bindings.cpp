@@ -7,7 +7,6 @@
 #include <batch/batch.hpp>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include <console/console.hpp>
@@ -46,8 +45,7 @@ void refuse(answer& a, const char* id, const char* name, const std::string& word
 
 // An optional box: empty is 0.
 console::reading read_box(const std::string& typed, const char* id, const char* name, answer& a) {
-  std::istringstream in(typed + "\n");
-  console::reading r = console::read_income(in);
+  console::reading r = console::read_amount(typed);
   if (r.problem == console::problem::no_income) {
     r = {0.0, console::problem::none};
   } else if (r.problem != console::problem::none) {
@@ -56,27 +54,18 @@ console::reading read_box(const std::string& typed, const char* id, const char* 
   return r;
 }
 
-// Hundredths of a cent as dollars, with only the decimals it needs past two.
-std::string exact_text(tax::cent_hundredths h) {
-  std::string text = console::cents_text(h / 100) + std::to_string(100 + h % 100).substr(1);
-  for (int drop = 0; drop < 2 && text.back() == '0'; ++drop) {
-    text.pop_back();
-  }
-  return text;
-}
-
 tax::filing_status status_named(const std::string& name) {
   return tax::filing_status_named(name).value_or(tax::filing_status::single);
 }
 
-// The console's reading of what was typed and the line break that ends it,
-// and for a number, the result line for `status`: for a single filer, the
+// The console's reading of what was typed, as a line of its own (no stream:
+// the page is smaller without the C++ library's), and for a number, the
+// result line for `status`: for a single filer, the
 // very line the program prints. Then the figure to file, with the qualified
 // dividends and capital gain typed in their boxes.
 answer answer_for(const std::string& typed, const std::string& status_name,
                   const std::string& dividends_typed, const std::string& gain_typed) {
-  std::istringstream in(typed + "\n");
-  const console::reading r = console::read_income(in);
+  const console::reading r = console::read_amount(typed);
   answer a{"", "", r.income, "", none, none, none, "", "", "", "", "", ""};
   if (r.problem != console::problem::none) {
     a.error = console::refusal(r.problem);
@@ -106,23 +95,16 @@ answer answer_for(const std::string& typed, const std::string& status_name,
   }
   if (f.method == tax::method::capital_gain_worksheet) {
     const tax::worksheet_lines& w = f.lines;
-    for (const tax::cents c : {w.taxable_income, w.qualified_dividends, w.capital_gain, w.both,
-                               w.rest, w.bracket_part, w.at_zero, w.at_fifteen}) {
+    for (const tax::cents c :
+         {w.taxable_income, w.qualified_dividends, w.capital_gain, w.both, w.rest, w.bracket_part,
+          w.at_zero, w.at_fifteen, w.fifteen_percent, w.tax_on_rest, w.with_gains, w.tax_on_all}) {
       a.worksheet += console::cents_text(c) + " ";
-    }
-    for (const tax::cent_hundredths h :
-         {w.fifteen_percent, w.tax_on_rest, w.with_gains, w.tax_on_all}) {
-      a.worksheet += exact_text(h) + " ";
     }
     a.worksheet += a.figure;
   }
-  std::ostringstream out;
-  console::write_result(out, tax::compute_tax(r.income, status));
-  const std::string line = out.str();  // a line break, the result, a line break
-  a.result = line.substr(1, line.size() - 2);
-  std::ostringstream income;
-  console::write_amount(income, r.income);
-  a.income_text = income.str();
+  a.result = console::result_text(tax::compute_tax(r.income, status));
+  char income[console::money_room];
+  a.income_text.assign(income, console::write_money(income, r.income));
   if (const std::optional<tax::table_row> row = tax::table_row_of(r.income, status)) {
     a.table_tax = row->tax;
     a.table_at_least = row->at_least;

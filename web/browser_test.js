@@ -563,7 +563,7 @@ async function main() {
     const files = fs.readdirSync(site_dir).map((file) => fs.readFileSync(path.join(site_dir, file)));
     const packed = files.reduce((sum, body) => sum + zlib.gzipSync(body, {level: 9}).length, 0);
     console.log(`site: ${files.reduce((sum, body) => sum + body.length, 0)} bytes, ${packed} gzipped`);
-    assert.ok(packed <= 110000, 'the site is over 110 KB gzipped');
+    assert.ok(packed <= 100000, 'the site is over 100 KB gzipped');
   }
   const dir = site_copy();
   const server = await serve(dir);

@@ -2,6 +2,7 @@
 #ifndef BATCH_BATCH_HPP
 #define BATCH_BATCH_HPP
 
+#include <batch/taxsim.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct refusal {
 struct totals {
   long rows = 0;
   long refused = 0;
+  long states = 0;  // TAXSIM rows that named a state, whose tax is not worked out
   std::vector<refusal> first_refused;  // the first few
 };
 
@@ -51,6 +53,13 @@ struct options {
 // the output has one where the first file has; lines end in LF or CRLF, as
 // the first file's header does. An empty line is no row; a row whose fields
 // are all empty comes out as it came.
+//
+// A header with a taxsimid column makes the file TAXSIM 35's: its columns
+// are TAXSIM's variables (any other stops the file unless kept), a header
+// with spaces and no comma separates its fields by runs of blanks, and each
+// row comes out in TAXSIM's own form, comma-separated: taxsimid, year,
+// state, with idtl 2 in the first row TAXSIM's v10 to v19 and v26 to v28,
+// then the columns kept and error.
 class converter {
  public:
   explicit converter(batch::options options = {});
@@ -86,8 +95,12 @@ class converter {
  private:
   std::string take(std::string_view record, std::string& out);
   void split(std::string_view record, bool quotes);
-  std::string take_header(bool marked, std::string& out);
+  std::string take_header(std::string_view record, std::string& out);
   void convert_row(std::string_view record, bool quotes, std::string& out);
+  std::string take_taxsim_header(std::string& out);
+  void convert_taxsim_row(std::string& out);
+  void write_taxsim_header(std::string& out);
+  void count_refusal();
   // The amount in `column` (npos where there is none) by the console's
   // reader; an optional one may be empty.
   console::reading read(std::size_t column, const char* name, bool required);
@@ -118,6 +131,14 @@ class converter {
   std::vector<role> appended_;   // the added columns the header lacks, in order
   std::string eol_ = "\n";
   batch::totals totals_;
+
+  // A TAXSIM file: the variable of each column, where it is one.
+  bool taxsim_ = false;
+  bool bom_ = false;            // whether the first file opened with a byte-order mark
+  bool blanks_ = false;         // fields separated by runs of blanks
+  bool taxsim_header_ = false;  // whether its header has been written
+  bool full_ = false;           // idtl 2: the v columns too
+  std::vector<int> inputs_;     // of each column, -1 where kept
 };
 
 }  // namespace batch

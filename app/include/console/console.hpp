@@ -25,6 +25,10 @@ reading read_income(std::istream& in);
 // a line break, flushed.
 void write_result(std::ostream& out, double tax);
 
+// The same line without its line breaks, written as write_money writes:
+// "Your 2008 tax is: $8843.75".
+std::string result_text(double tax);
+
 // What the error line says after "tax2008: " when reading found `p`: the
 // problem and what to type instead.
 std::string refusal(problem p, const std::string& what = "income");

@@ -40,25 +40,27 @@ enum class figure_problem {
 // "the qualified dividends are negative", ...
 std::string_view words(figure_problem p);
 
-// The Qualified Dividends and Capital Gain Tax Worksheet, step by step.
-// Amounts are cents; taxes hundredths of a cent, unrounded.
+// The Qualified Dividends and Capital Gain Tax Worksheet, step by step, in
+// cents, each line rounded to the cent where it multiplies, as a person
+// fills the paper; T is the Tax Table's whole dollars or the Tax
+// Computation Worksheet's product rounded to the cent.
 struct worksheet_lines {
   cents taxable_income;  // not below 0
   cents qualified_dividends;
-  cents capital_gain;               // a loss counts 0
-  cents both;                       // dividends and gain together
-  cents rest;                       // taxable income less both, not below 0: taxed as usual
-  cents bracket_part;               // the taxable income, at most the end of the 15% bracket
-  cents at_zero;                    // the part of both inside the 15% bracket: taxed at 0%
-  cents at_fifteen;                 // the rest of both, up to the taxable income: taxed at 15%
-  cent_hundredths fifteen_percent;  // 15% of at_fifteen
-  cent_hundredths tax_on_rest;      // T(rest)
-  cent_hundredths with_gains;       // fifteen_percent + tax_on_rest
-  cent_hundredths tax_on_all;       // T(taxable income), the tax without the worksheet
+  cents capital_gain;     // a loss counts 0
+  cents both;             // dividends and gain together
+  cents rest;             // taxable income less both, not below 0: taxed as usual
+  cents bracket_part;     // the taxable income, at most the end of the 15% bracket
+  cents at_zero;          // the part of both inside the 15% bracket: taxed at 0%
+  cents at_fifteen;       // the rest of both, up to the taxable income: taxed at 15%
+  cents fifteen_percent;  // 15% of at_fifteen, to the cent
+  cents tax_on_rest;      // T(rest)
+  cents with_gains;       // fifteen_percent + tax_on_rest
+  cents tax_on_all;       // T(taxable income), the tax without the worksheet
 };
 
-// The figure a 2008 Form 1040 enters on line 44, in whole cents (halves up),
-// and how it was found. With neither dividends nor a gain it is T(taxable
+// The figure a 2008 Form 1040 enters on line 44, in whole cents, and how it
+// was found. With neither dividends nor a gain it is T(taxable
 // income), where T is the Tax Table under $100,000 and the Tax Computation
 // Worksheet from there on; otherwise the smaller of the worksheet's two
 // taxes, whose steps `lines` holds.
