@@ -375,7 +375,7 @@ TEST(Batch, TaxsimFiles) {
       // idtl 0: the first ten columns, of which these are the ones worked out.
       {"taxsimid,year,mstat\r\n1,2008,2\r\n", head + "error\r\n1,2008,,\r\n", "", 0, 0},
       {"taxsimid,year,mstat,sage,swages,depx,age1,age2,page,pwages,idtl\n"
-       "1,2007,1,0,0,0,0,0,40,60000,2\n2,2008,3,0,0,0,0,0,40,60000,2\n"
+       "1,2007,1,0,0,0,0,0,40,60000,2\n2,2008,3.5,0,0,0,0,0,40,60000,2\n"
        "3,2008,1,0,0,1,5,7,40,60000,2\n4,2008,1,40,0,0,0,0,40,60000,2\n"
        "5,2008,1,0,5,0,0,0,40,60000,2\n6,2008,1,0,0,-1,0,0,40,60000,2\n"
        "7,2008,1,0,0,0,0,0,40.5,60000,2\n8,2008,1,0,0,0,0,0,40,x,2\n9,2008,6,0,0,0,0,0,40,1e13,2\n"
@@ -384,10 +384,10 @@ TEST(Batch, TaxsimFiles) {
            ",error\n"
            "1,2007,," +
            none +
-           ",the year is 2007.00; only 2008 is worked out here\n"
+           ",the year is 2007; only 2008 is worked out here\n"
            "2,2008,," +
            none +
-           ",\"mstat is 3.00, none of 1, 2, 6 and 8\"\n"
+           ",\"mstat is 3.50, none of 1, 2, 6 and 8\"\n"
            "3,2008,," +
            none +
            ",more dependents' ages than dependents (depx)\n"

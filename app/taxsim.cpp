@@ -17,6 +17,11 @@ constexpr std::string_view names[] = {
 
 bool whole(tax::cents c) { return c % 100 == 0; }
 
+// A value as its column has it: "2007", or "2007.50" where it is not whole.
+std::string text_of(tax::cents c) {
+  return whole(c) ? std::to_string(c / 100) : console::cents_text(c);
+}
+
 }  // namespace
 
 std::optional<input> input_named(std::string_view name) {
@@ -27,7 +32,7 @@ std::optional<input> input_named(std::string_view name) {
 
 std::string household_of(const row& r, tax::household& h) {
   if (r[input::year] != 200800) {
-    return "the year is " + console::cents_text(r[input::year]) + "; only 2008 is worked out here";
+    return "the year is " + text_of(r[input::year]) + "; only 2008 is worked out here";
   }
   const tax::cents mstat = r[input::mstat];
   const bool joint = mstat == 200;
@@ -67,7 +72,7 @@ std::string household_of(const row& r, tax::household& h) {
       h.dependent = true;
       break;
     default:
-      return "mstat is " + console::cents_text(mstat) + ", none of 1, 2, 6 and 8";
+      return "mstat is " + text_of(mstat) + ", none of 1, 2, 6 and 8";
   }
   h.age = static_cast<int>(std::min<tax::cents>(r[input::page] / 100, 999));
   h.spouse_age = static_cast<int>(std::min<tax::cents>(r[input::sage] / 100, 999));

@@ -127,11 +127,16 @@ tax_return fill_return(const household& h) {
                       r[line::f1040_19] + r[line::f1040_20b] + r[line::f1040_21];
   r[line::f1040_37] = r[line::f1040_22] - r[line::f1040_36];
 
-  // Deductions and exemptions: the larger deduction, the standard one on a tie.
+  // Deductions and exemptions: the larger deduction, the standard one on a
+  // tie, unless one is elected.
   standard_deduction_worksheet(h, r);
   schedule_a(h, r);
-  r.deduction = r[line::sa_29] > r[line::sd_10] ? deduction::itemized : deduction::standard;
-  r[line::f1040_40] = std::max(r[line::sa_29], r[line::sd_10]);
+  const bool larger_itemized = r[line::sa_29] > r[line::sd_10];
+  r.deduction = h.choice == deduction_choice::itemized ||
+                        (h.choice == deduction_choice::larger && larger_itemized)
+                    ? deduction::itemized
+                    : deduction::standard;
+  r[line::f1040_40] = r.deduction == deduction::itemized ? r[line::sa_29] : r[line::sd_10];
   r[line::f1040_41] = r[line::f1040_37] - r[line::f1040_40];
   exemptions_worksheet(h, r);
   r[line::f1040_43] = at_least_zero(r[line::f1040_41] - r[line::f1040_42]);

@@ -64,6 +64,13 @@ TEST(Form1040, HandWorkedHouseholds) {
   household step = single_wages;  // one cent over the exemptions' threshold: one step
   step.wages = dollars(159950.01);
 
+  household elected = single_wages;  // a smaller itemized deduction, elected
+  elected.real_estate_taxes = dollars(3000);
+  elected.choice = tax::deduction_choice::itemized;
+  household standard = single_wages;  // a larger itemized one not taken
+  standard.state_income_taxes = dollars(45000);
+  standard.choice = tax::deduction_choice::standard;
+
   household business;  // Schedule SE, Section A
   business.self_employment = dollars(50000);
 
@@ -142,6 +149,21 @@ TEST(Form1040, HandWorkedHouseholds) {
         {line::ex_8, dollars(70)},
         {line::ex_9, dollars(23.33)},
         {line::f1040_42, dollars(3476.67)}}},
+      {"itemizing by election",
+       elected,
+       {{line::sd_10, dollars(5950)},
+        {line::sa_29, dollars(3000)},
+        {line::f1040_40, dollars(3000)},
+        {line::f1040_43, dollars(53500)},
+        {line::f6251_1, dollars(57000)},
+        {line::f6251_3, dollars(3000)},
+        {line::f6251_29, dollars(60000)}}},
+      {"standard by election",
+       standard,
+       {{line::sa_29, dollars(45000)},
+        {line::f1040_40, dollars(5450)},
+        {line::f6251_1, dollars(60000)},
+        {line::f6251_29, dollars(60000)}}},
       {"self-employed",
        business,
        {{line::se_4, dollars(46175)},

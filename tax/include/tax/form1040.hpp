@@ -12,6 +12,12 @@
 
 namespace tax {
 
+// Which deduction a return takes on line 40: the larger, as the
+// instructions say, or the one named, which a filer may elect even where it
+// is smaller (IRC section 63(e)): the itemized one can lower the tax after
+// credits, and the AMT's add-backs can make the standard one the better.
+enum class deduction_choice { larger, standard, itemized };
+
 // A household as a 2008 return needs it. Amounts are whole cents, each at
 // most max_household_cents either way; a loss or an adjustment where the
 // name says so.
@@ -43,6 +49,8 @@ struct household {
   cents real_estate_taxes = 0;
   cents state_income_taxes = 0;
   cents other_itemized = 0;
+
+  deduction_choice choice = deduction_choice::larger;
 };
 
 // The largest amount a household holds, $1,000,000,000,000 either way, so
@@ -276,7 +284,8 @@ struct tax_return {
 // The 2008 Form 1040 of `h`, from its income to line 46, as a person fills
 // the paper: each line in whole cents, a product or quotient rounded to the
 // cent (halves away from zero) where it is written, and later lines use that
-// amount. The deduction is the larger of the standard and the itemized one.
+// amount. The deduction is the larger of the standard and the itemized one
+// unless the household elects one.
 tax_return fill_return(const household& h);
 
 }  // namespace tax
