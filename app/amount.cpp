@@ -40,53 +40,49 @@ struct number {
   bool negative;
 };
 
-// The digits of `n` as one string, leading zeros left out: digit(k) is the
-// k-th significant one.
-struct significant {
-  explicit significant(const number& n) : n_(n) {
-    const std::size_t all = n.whole.size() + n.fraction.size();
-    while (zeros_ < all && at(zeros_) == '0') {
-      ++zeros_;
+// How many leading zeros the digits of `n` have, taken as one run.
+std::size_t leading_zeros(const number& n) {
+  std::size_t zeros = 0;
+  for (const std::string_view part : {n.whole, n.fraction}) {
+    for (const char c : part) {
+      if (c != '0') {
+        return zeros;
+      }
+      ++zeros;
     }
-    size = all - zeros_;
   }
-  [[nodiscard]] char digit(std::size_t k) const { return at(zeros_ + k); }
-  std::size_t size = 0;
-
- private:
-  [[nodiscard]] char at(std::size_t j) const {
-    return j < n_.whole.size() ? n_.whole[j] : n_.fraction[j - n_.whole.size()];
-  }
-  const number& n_;
-  std::size_t zeros_ = 0;
-};
+  return zeros;
+}
 
 // The number in whole cents, the first digit dropped deciding (halves up, in
 // size); past tax::max_cents, one more, so that the worksheets refuse it.
 void to_cents(const number& n, reading& r) {
-  const significant digits(n);
-  const long shift = n.exponent - static_cast<long>(n.fraction.size()) + 2;
-  const long whole = static_cast<long>(digits.size) + shift;  // how many digits the cents have
-  constexpr long widest = 17;                                 // as many as tax::max_cents
+  // The digits as one run, leading zeros left out: the cents are the first
+  // `whole` of them, and the next one rounds.
+  const auto at = [&](std::size_t j) {
+    return j < n.whole.size() ? n.whole[j] : n.fraction[j - n.whole.size()];
+  };
+  const std::size_t first = leading_zeros(n);
+  const auto digits = static_cast<long>(n.whole.size() + n.fraction.size() - first);
+  const long whole = digits + n.exponent - static_cast<long>(n.fraction.size()) + 2;
+  constexpr long widest = 17;  // as many digits as tax::max_cents
   tax::cents c = 0;
   r.whole_cents = true;
   if (whole > widest) {
     c = tax::max_cents + 1;
     r.whole_cents = false;
   } else if (whole > 0) {
-    const auto kept = static_cast<std::size_t>(whole);
-    for (std::size_t i = 0; i < kept; ++i) {
-      c = c * 10 + (i < digits.size ? digits.digit(i) - '0' : 0);
+    for (long i = 0; i < whole; ++i) {
+      c = c * 10 + (i < digits ? at(first + static_cast<std::size_t>(i)) - '0' : 0);
     }
-    if (kept < digits.size) {
-      c += digits.digit(kept) >= '5' ? 1 : 0;
-      for (std::size_t i = kept; i < digits.size && r.whole_cents; ++i) {
-        r.whole_cents = digits.digit(i) == '0';
-      }
+    for (long i = whole; i < digits; ++i) {
+      const char d = at(first + static_cast<std::size_t>(i));
+      c += i == whole && d >= '5' ? 1 : 0;
+      r.whole_cents = r.whole_cents && d == '0';
     }
   } else {
-    c = whole == 0 && digits.size > 0 && digits.digit(0) >= '5' ? 1 : 0;
-    r.whole_cents = digits.size == 0;
+    c = whole == 0 && digits > 0 && at(first) >= '5' ? 1 : 0;
+    r.whole_cents = digits == 0;
   }
   r.cents = n.negative ? -c : c;
 }
@@ -103,9 +99,8 @@ reading to_double(std::string_view text, const number& n) {
   }
   if (r.ec == std::errc::result_out_of_range) {
     // Out of range either way: the leading digit's place tells which.
-    const significant digits(n);
-    const long place =
-        static_cast<long>(digits.size) - static_cast<long>(n.fraction.size()) + n.exponent;
+    const long place = static_cast<long>(n.whole.size() + n.fraction.size() - leading_zeros(n)) -
+                       static_cast<long>(n.fraction.size()) + n.exponent;
     if (place > 0) {
       return {0.0, problem::out_of_range};
     }
@@ -136,7 +131,7 @@ reading to_double(std::string_view text, const number& n) {
 
 }  // namespace
 
-reading read_number(std::string_view text) {
+reading read_number(std::string_view text, bool in_cents_only) {
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t start = i;
@@ -172,14 +167,14 @@ reading read_number(std::string_view text) {
   if (end < text.size()) {
     return {0.0, problem::runs_into_other};
   }
-  reading r = to_double(text, n);
+  reading r = in_cents_only ? reading{0.0, problem::none} : to_double(text, n);
   if (r.problem == problem::none) {
     to_cents(n, r);
   }
   return r;
 }
 
-reading read_amount(std::string_view text, bool* more_lines) {
+reading read_amount(std::string_view text, bool* more_lines, bool in_cents_only) {
   std::size_t i = 0;
   while (i < text.size() && is_space(text[i])) {
     ++i;
@@ -194,7 +189,7 @@ reading read_amount(std::string_view text, bool* more_lines) {
   if (i - start > max_number_length) {
     return {0.0, problem::too_long};
   }
-  const reading r = read_number(text.substr(start, i - start));
+  const reading r = read_number(text.substr(start, i - start), in_cents_only);
   if (r.problem != problem::none) {
     return r;
   }

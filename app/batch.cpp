@@ -513,10 +513,10 @@ void converter::convert_row(std::string_view record, bool quotes, std::string& o
   const auto write_added = [&](role r) {
     switch (r) {
       case role::tax:
-        out.append(tax, tax_end);
+        out.append(tax, static_cast<std::size_t>(tax_end - tax));
         break;
       case role::schedule_tax:
-        out.append(schedule_tax, schedule_tax_end);
+        out.append(schedule_tax, static_cast<std::size_t>(schedule_tax_end - schedule_tax));
         break;
       case role::method:
         out += answered ? tax::name_of(f.method) : "";
@@ -599,7 +599,8 @@ void converter::write_taxsim_header(std::string& out) {
   if (bom_) {
     out += bom;
   }
-  out += "taxsimid,year,state";
+  out += "taxsimid,year,state,";
+  out += taxsim::columns;
   if (full_) {
     out += ',';
     out += taxsim::full_columns;
@@ -634,7 +635,7 @@ void converter::convert_taxsim_row(std::string& out) {
     if (input < 3) {
       written[input] = fields_[i];
     }
-    const console::reading r = console::read_amount(fields_[i]);
+    const console::reading r = console::read_amount(fields_[i], nullptr, true);
     if (r.problem != console::problem::none && r.problem != console::problem::no_income) {
       refuse(std::string(trimmed(header_[i])) + ": " + console::words(r.problem, "amount"));
     }
@@ -659,10 +660,13 @@ void converter::convert_taxsim_row(std::string& out) {
     out.append(i > 0 ? 1 : 0, ',');
     write_field(out, trimmed(written[i]));
   }
-  if (full_ && reason_.empty()) {
-    taxsim::write_full(r, ',', out);
-  } else if (full_) {
-    out.append(std::count(taxsim::full_columns.begin(), taxsim::full_columns.end(), ',') + 1, ',');
+  if (reason_.empty()) {
+    taxsim::write_columns(h, r, full_, out);
+  } else {
+    const auto count = [](std::string_view names) {
+      return static_cast<std::size_t>(std::count(names.begin(), names.end(), ',') + 1);
+    };
+    out.append(count(taxsim::columns) + (full_ ? count(taxsim::full_columns) : 0), ',');
   }
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
     if (inputs_[i] < 0) {

@@ -302,7 +302,9 @@ TEST(Batch, Headers) {
        "pass "
        "it through as it is, use --keep \"gain\""},
       // A name with a space is no TAXSIM file separated by spaces.
-      {"Taxable Income\n50000\n", {}, "Taxable Income" + added + "50000,8850.00,8843.75,table,\n",
+      {"Taxable Income\n50000\n",
+       {},
+       "Taxable Income" + added + "50000,8850.00,8843.75,table,\n",
        ""},
       // The added columns already there are replaced in place.
       {"error,taxable_income,tax\nold,50000,1\n",
@@ -357,11 +359,14 @@ TEST(Batch, TheSameBytesInAHostsLocale) {
 // Files in TAXSIM 35's form: read as TAXSIM reads them, answered in its own
 // columns, each row refused where TAXSIM would refuse it.
 TEST(Batch, TaxsimFiles) {
-  const std::string head = "taxsimid,year,state,";
-  const std::string v = "v10,v11,v12,v13,v14,v15,v16,v17,v18,v19,v26,v27,v28";
+  const std::string head = "taxsimid,year,state,fiitax,siitax,fica,frate,srate,ficar,tfica,";
+  const std::string v =
+      "v10,v11,v12,v13,v14,v15,v16,v17,v18,v19,v20,v21,v22,v23,v24,v25,v26,v27,v28,v29";
+  // The line 44 of 9,113.00 less the $600 rebate; FICA 7.65% twice.
   const std::string wages_60000 =
-      "60000.00,0.00,0.00,5450.00,3500.00,0.00,0.00,0.00,51050.00,9113.00,60000.00,0.00,9113.00";
-  const std::string none = ",,,,,,,,,,,,";
+      "8513.00,,9180.00,25.00,,15.30,4590.00,60000.00,0.00,0.00,5450.00,3500.00,0.00,0.00,0.00,"
+      "51050.00,9113.00,0.00,0.00,0.00,0.00,0.00,0.00,60000.00,0.00,9113.00,9180.00";
+  const std::string none(26, ',');
   const struct {
     std::string in;
     std::string out, error;
@@ -372,8 +377,10 @@ TEST(Batch, TaxsimFiles) {
       // Spaces between the fields, as TAXSIM also reads them; a state named.
       {"taxsimid year state  mstat pwages idtl\n 7  2008 5 1 60000 2\n",
        head + v + ",error\n7,2008,5," + wages_60000 + ",\n", "", 0, 1},
-      // idtl 0: the first ten columns, of which these are the ones worked out.
-      {"taxsimid,year,mstat\r\n1,2008,2\r\n", head + "error\r\n1,2008,,\r\n", "", 0, 0},
+      // idtl 0: the first ten columns. No income: no tax, no rebate, and $100
+      // of wages would bring $10 of earned income credit.
+      {"taxsimid,year,mstat\r\n1,2008,2\r\n",
+       head + "error\r\n1,2008,,0.00,,0.00,-10.00,,15.30,0.00,\r\n", "", 0, 0},
       {"taxsimid,year,mstat,sage,swages,depx,age1,age2,page,pwages,idtl\n"
        "1,2007,1,0,0,0,0,0,40,60000,2\n2,2008,3.5,0,0,0,0,0,40,60000,2\n"
        "3,2008,1,0,0,1,5,7,40,60000,2\n4,2008,1,40,0,0,0,0,40,60000,2\n"
@@ -419,11 +426,17 @@ TEST(Batch, TaxsimFiles) {
        0, 0},
       {"taxsimid,year,mstat,Mstat\n1,2008,1,1\n", "",
        "the header names Mstat twice, in columns 3 and 4", 0, 0},
-      {"taxsimid,year,mstat\n", "taxsimid,year,state,error\n", "", 0, 0},
+      {"taxsimid,year,mstat\n", head + "error\n", "", 0, 0},
+      // The older counts of children, which come before the ages (age1 40
+      // would make no child): the EIC, the additional credit and the rebate.
+      {"taxsimid,year,mstat,depx,dep13,dep17,dep18,age1,pwages,childcare\n"
+       "1,2008,1,1,1,1,1,40,12000,1000\n",
+       head + "error\n1,2008,,-4042.00,,1836.00,-15.00,,15.30,918.00,\n", "", 0, 0},
       {"taxsimid,pwages\n1,5\n", "", "a TAXSIM file needs the columns taxsimid, year and mstat", 0,
        0},
       {"\xEF\xBB\xBFtaxsimid,year,mstat,hhweight\n1,2008,1,\"3,5\"\n",
-       "\xEF\xBB\xBFtaxsimid,year,state,hhweight,error\n1,2008,,\"3,5\",\n", "", 0, 0},
+       "\xEF\xBB\xBF" + head + "hhweight,error\n1,2008,,0.00,,0.00,-10.00,,15.30,0.00,\"3,5\",\n",
+       "", 0, 0},
   };
   for (const auto& c : cases) {
     batch::options options;

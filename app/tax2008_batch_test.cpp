@@ -80,6 +80,14 @@ TEST(Batch, ThroughAProcess) {
        "tax2008-batch: 10 of 23 rows refused; the first, " TAX2008_BATCH_CASES
        " line 9: the number runs into other characters\n",
        1},
+      // Households in TAXSIM's form, the page's test file too.
+      {{TAX2008_TAXSIM_FILE},
+       "",
+       contents(TAX2008_TAXSIM_FILE_EXPECTED),
+       "tax2008-batch: 1 row names a state; no state tax is worked out here, only the federal "
+       "figures\ntax2008-batch: 1 of 9 rows refused; the first, " TAX2008_TAXSIM_FILE
+       " line 10: the year is 2007; only 2008 is worked out here\n",
+       1},
       // Past one block of output, and a file that cannot be read.
       {{"--", first}, "", header + added + r1, "", 0},
       {{}, "taxable_income\n" + many, "taxable_income" + added + many_out, "", 0},
@@ -123,7 +131,9 @@ TEST(Batch, ThroughAProcess) {
       // A state's tax is not worked out, which is said once; the federal figures are.
       {{},
        "taxsimid,year,state,mstat,pwages\n1,2008,5,1,1000\n2,2008,33,1,1000\n3,2008,0,1,1000\n",
-       "taxsimid,year,state,error\n1,2008,5,\n2,2008,33,\n3,2008,0,\n",
+       "taxsimid,year,state,fiitax,siitax,fica,frate,srate,ficar,tfica,error\n"
+       "1,2008,5,-78.00,,153.00,-8.00,,15.30,76.50,\n2,2008,33,-78.00,,153.00,-8.00,,15.30,76.50,"
+       "\n3,2008,0,-78.00,,153.00,-8.00,,15.30,76.50,\n",
        "tax2008-batch: 2 rows name a state; no state tax is worked out here, only the federal "
        "figures\n",
        0},

@@ -74,9 +74,29 @@ std::string household_of(const row& r, tax::household& h) {
     default:
       return "mstat is " + text_of(mstat) + ", none of 1, 2, 6 and 8";
   }
-  h.age = static_cast<int>(std::min<tax::cents>(r[input::page] / 100, 999));
-  h.spouse_age = static_cast<int>(std::min<tax::cents>(r[input::sage] / 100, 999));
+  // An age of 0 is one not given, which TAXSIM takes as 40.
+  const auto age = [](tax::cents given) {
+    return given == 0 ? 40 : static_cast<int>(std::min<tax::cents>(given / 100, 999));
+  };
+  h.age = age(r[input::page]);
+  h.spouse_age = joint ? age(r[input::sage]) : 0;
   h.dependents = static_cast<int>(std::min<tax::cents>(depx, 999));
+  // The children each credit counts: dep13, dep17 and dep18 where the file
+  // gives them, else from the ages, a dependent of no age given being 12.
+  if (r[input::dep13] + r[input::dep17] + r[input::dep18] > 0) {
+    h.children_under_13 = static_cast<int>(std::min<tax::cents>(r[input::dep13] / 100, 999));
+    h.children_under_17 = static_cast<int>(std::min<tax::cents>(r[input::dep17] / 100, 999));
+    h.eic_children = static_cast<int>(std::min<tax::cents>(r[input::dep18] / 100, 999));
+  } else {
+    const tax::cents ages_given[] = {r[input::age1], r[input::age2], r[input::age3]};
+    for (tax::cents i = 0; i < std::min<tax::cents>(depx, 999); ++i) {
+      const tax::cents years = i < 3 && ages_given[i] > 0 ? ages_given[i] / 100 : 12;
+      h.children_under_13 += years <= 12 ? 1 : 0;
+      h.children_under_17 += years <= 16 ? 1 : 0;
+      h.eic_children += years <= 18 ? 1 : 0;
+    }
+  }
+  h.child_care = r[input::childcare];
   h.wages = r[input::pwages];
   h.spouse_wages = r[input::swages];
   h.self_employment = r[input::psemp];
@@ -97,23 +117,56 @@ std::string household_of(const row& r, tax::household& h) {
   return "";
 }
 
-const std::string_view full_columns = "v10,v11,v12,v13,v14,v15,v16,v17,v18,v19,v26,v27,v28";
+const std::string_view columns = "fiitax,siitax,fica,frate,srate,ficar,tfica";
+const std::string_view full_columns =
+    "v10,v11,v12,v13,v14,v15,v16,v17,v18,v19,v20,v21,v22,v23,v24,v25,v26,v27,v28,v29";
 
-void write_full(const tax::tax_return& r, char delimiter, std::string& out) {
+void write_columns(const tax::household& h, const tax::tax_return& r, bool full, std::string& out) {
   using tax::line;
+  const auto write = [&out](tax::cents c) {
+    char text[console::money_room];
+    out += ',';
+    out.append(text, static_cast<std::size_t>(console::write_cents(text, c) - text));
+  };
+  const tax::payroll_taxes payroll = tax::payroll_taxes_of(h, r);
+  const tax::cents fica = payroll.employee + payroll.employer + payroll.self_employment;
+  const tax::marginal_rates rates = tax::marginal_rates_of(h, r);
+  write(r.tax_after_credits());
+  out += ',';  // siitax: no state
+  write(fica);
+  write(rates.income_tax);  // cents a $100 are hundredths of a per cent
+  out += ',';               // srate
+  write(rates.payroll);
+  write(payroll.employee + payroll.self_employment);
+  if (!full) {
+    return;
+  }
   const bool itemized = r.deduction == tax::deduction::itemized;
   const tax::cents phase_out = r.has(line::ex_2) ? r[line::ex_2] - r[line::f1040_42] : 0;
   const tax::cents without_gains = r.line_44.method == tax::method::capital_gain_worksheet
                                        ? r.line_44.lines.tax_on_all
                                        : r[line::f1040_44];
-  for (const tax::cents c :
-       {r[line::f1040_37], r[line::f1040_19], r[line::f1040_20b], itemized ? 0 : r[line::f1040_40],
-        r[line::f1040_42], phase_out, itemized ? r[line::id_11] : 0,
-        itemized ? r[line::f1040_40] : 0, r[line::f1040_43], without_gains, r[line::f6251_29],
-        r[line::f1040_45], r[line::f1040_44]}) {
-    char text[console::money_room];
-    out += delimiter;
-    out.append(text, console::write_cents(text, c));
+  for (const tax::cents c : {r[line::f1040_37],
+                             r[line::f1040_19],
+                             r[line::f1040_20b],
+                             itemized ? 0 : r[line::f1040_40],
+                             r[line::f1040_42],
+                             phase_out,
+                             itemized ? r[line::id_11] : 0,
+                             itemized ? r[line::f1040_40] : 0,
+                             r[line::f1040_43],
+                             without_gains,
+                             tax::cents{0},
+                             tax::cents{0},
+                             r[line::f1040_52],
+                             r[line::f1040_66],
+                             r[line::f1040_48],
+                             r[line::f1040_64a],
+                             r[line::f6251_29],
+                             r[line::f1040_45],
+                             r[line::f1040_44],
+                             fica}) {
+    write(c);
   }
 }
 

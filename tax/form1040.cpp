@@ -27,28 +27,34 @@ constexpr line_info lines[] = {
 
 // What is wrong with `h`, if anything.
 return_problem check(const household& h) {
-  const std::initializer_list<cents> all = {h.wages,
-                                            h.spouse_wages,
-                                            h.self_employment,
-                                            h.spouse_self_employment,
-                                            h.interest,
-                                            h.qualified_dividends,
-                                            h.other_property_income,
-                                            h.short_term_gain,
-                                            h.long_term_gain,
-                                            h.pensions,
-                                            h.social_security,
-                                            h.unemployment,
-                                            h.other_income,
-                                            h.adjustments,
-                                            h.real_estate_taxes,
-                                            h.state_income_taxes,
-                                            h.other_itemized};
+  const std::initializer_list<cents> all = {
+      h.wages,
+      h.spouse_wages,
+      h.self_employment,
+      h.spouse_self_employment,
+      h.interest,
+      h.qualified_dividends,
+      h.other_property_income,
+      h.short_term_gain,
+      h.long_term_gain,
+      h.pensions,
+      h.social_security,
+      h.unemployment,
+      h.other_income,
+      h.adjustments,
+      h.real_estate_taxes,
+      h.state_income_taxes,
+      h.other_itemized,
+      h.child_care,
+      h.stimulus_payment,  //
+  };
   // Only a business, property or a sale can lose money.
   const std::initializer_list<cents> never_negative = {
       h.wages,       h.spouse_wages,      h.interest,           h.qualified_dividends,
       h.pensions,    h.social_security,   h.unemployment,       h.other_income,
-      h.adjustments, h.real_estate_taxes, h.state_income_taxes, h.other_itemized};
+      h.adjustments, h.real_estate_taxes, h.state_income_taxes, h.other_itemized,
+      h.child_care,  h.stimulus_payment,  //
+  };
   if (std::any_of(all.begin(), all.end(),
                   [](cents c) { return c > max_household_cents || c < -max_household_cents; })) {
     return return_problem::out_of_range;
@@ -59,7 +65,9 @@ return_problem check(const household& h) {
   if (h.age < 0 || h.age > 150 || h.spouse_age < 0 || h.spouse_age > 150) {
     return return_problem::bad_age;
   }
-  if (h.dependents < 0 || h.dependents > 99) {
+  const auto bad_count = [](int n) { return n < 0 || n > 99; };
+  if (bad_count(h.dependents) || bad_count(h.children_under_13) || bad_count(h.children_under_17) ||
+      bad_count(h.eic_children)) {
     return return_problem::bad_count;
   }
   return return_problem::none;
@@ -94,7 +102,15 @@ std::string_view words(return_problem p) {
   return "";
 }
 
-tax_return fill_return(const household& h) {
+cents tax_return::tax_after_credits() const {
+  return (*this)[line::f1040_56] - (*this)[line::f1040_64a] - (*this)[line::f1040_66] -
+         (*this)[line::f1040_70];
+}
+
+namespace {
+
+// The return with the deduction `taken`, or the larger where there is none.
+tax_return fill(const household& h, const deduction* taken) {
   tax_return r;
   r.problem = check(h);
   if (r.problem != return_problem::none) {
@@ -131,11 +147,9 @@ tax_return fill_return(const household& h) {
   // tie, unless one is elected.
   standard_deduction_worksheet(h, r);
   schedule_a(h, r);
-  const bool larger_itemized = r[line::sa_29] > r[line::sd_10];
-  r.deduction = h.choice == deduction_choice::itemized ||
-                        (h.choice == deduction_choice::larger && larger_itemized)
-                    ? deduction::itemized
-                    : deduction::standard;
+  r.deduction = taken != nullptr                  ? *taken
+                : r[line::sa_29] > r[line::sd_10] ? deduction::itemized
+                                                  : deduction::standard;
   r[line::f1040_40] = r.deduction == deduction::itemized ? r[line::sa_29] : r[line::sd_10];
   r[line::f1040_41] = r[line::f1040_37] - r[line::f1040_40];
   exemptions_worksheet(h, r);
@@ -147,6 +161,51 @@ tax_return fill_return(const household& h) {
   r[line::f1040_44] = r.line_44.tax;
   form_6251(h, r);
   r[line::f1040_46] = r[line::f1040_44] + r[line::f1040_45];
+
+  // Credits and other taxes, then the refundable credits.
+  form_2441(h, r);
+  schedule_r(h, r);
+  child_tax_credit_worksheet(h, r);
+  r[line::f1040_55] = r[line::f1040_48] + r[line::f1040_49] + r[line::f1040_52];
+  r[line::f1040_56] = at_least_zero(r[line::f1040_46] - r[line::f1040_55]);
+  enter(r, line::f1040_57, r[line::se_12] + r[line::se_spouse_12]);
+  r[line::f1040_61] = r[line::f1040_56] + r[line::f1040_57];
+  earned_income_credit_worksheet(h, r);
+  form_8812(h, r);
+  recovery_rebate_worksheet(h, r);
+  r[line::f1040_71] = r[line::f1040_64a] + r[line::f1040_66] + r[line::f1040_70];
+  if (r[line::f1040_71] > r[line::f1040_61]) {
+    r[line::f1040_72] = r[line::f1040_71] - r[line::f1040_61];
+  } else {
+    r[line::f1040_75] = r[line::f1040_61] - r[line::f1040_71];
+  }
+  return r;
+}
+
+}  // namespace
+
+tax_return fill_return(const household& h) {
+  if (h.choice == deduction_choice::standard || h.choice == deduction_choice::itemized) {
+    const deduction elected =
+        h.choice == deduction_choice::standard ? deduction::standard : deduction::itemized;
+    tax_return r = fill(h, &elected);
+    r.why = deduction_reason::elected;
+    return r;
+  }
+  tax_return r = fill(h, nullptr);
+  if (h.choice == deduction_choice::larger || r.problem != return_problem::none ||
+      r[line::sa_29] == 0) {
+    return r;  // no Schedule A to weigh
+  }
+  // The smaller deduction can give a lower tax after the credits, which
+  // depend on the tax before them: worked both ways, the lower taken.
+  const deduction other =
+      r.deduction == deduction::itemized ? deduction::standard : deduction::itemized;
+  tax_return smaller = fill(h, &other);
+  if (smaller.tax_after_credits() < r.tax_after_credits()) {
+    smaller.why = deduction_reason::lower_tax;
+    return smaller;
+  }
   return r;
 }
 

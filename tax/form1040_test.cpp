@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <tax/form1040.hpp>
 
+#include "worksheets.hpp"
+
 namespace {
 
 using tax::cents;
@@ -215,7 +217,14 @@ TEST(Form1040, Properties) {
     EXPECT_LE(r[line::f1040_43], std::max<cents>(r[line::f1040_37], 0));
     EXPECT_GE(r[line::f1040_46], r[line::f1040_44]);
     EXPECT_LE(r[line::f1040_20b], r[line::f1040_20a] * 85 / 100 + 1);
-    EXPECT_GE(r[line::f1040_40], r[line::sd_10]);
+    EXPECT_EQ(r[line::f1040_40],
+              r.deduction == tax::deduction::itemized ? r[line::sa_29] : r[line::sd_10]);
+    // The smaller deduction only where it lowers the tax after credits.
+    household larger = h;
+    larger.choice = tax::deduction_choice::larger;
+    const tax::tax_return plain = tax::fill_return(larger);
+    EXPECT_LE(r.tax_after_credits(), plain.tax_after_credits());
+    EXPECT_EQ(r.why == tax::deduction_reason::lower_tax, r[line::f1040_40] < plain[line::f1040_40]);
     // A wage earner with the standard deduction and at most two dependents,
     // not filing separately: more exemptions, taxes deducted, or the separate
     // return's smaller AMT exemption can bring the AMT under $100,000.
@@ -268,6 +277,177 @@ TEST(Form1040, LinesNamedOnce) {
   EXPECT_EQ(tax::name_of(tax::info_of(line::f1040_43).form), "Form 1040");
   EXPECT_EQ(tax::info_of(line::f1040_43).words, "Taxable income");
   EXPECT_EQ(tax::info_of(line::ex_7).unit, tax::unit::percent);
+}
+
+// The credits, worked by hand on households that show each one's rules.
+TEST(Form1040, Credits) {
+  household earner;  // the EIC without a child, the rebate above the tax
+  earner.age = 30;
+  earner.wages = dollars(12000);
+
+  household one_child = earner;  // the EIC's row $30,000-$30,050, $300 more rebate
+  one_child.status = filing_status::head_of_household;
+  one_child.dependents = one_child.children_under_13 = one_child.children_under_17 =
+      one_child.eic_children = 1;
+  one_child.wages = dollars(30000);
+
+  household two_children = one_child;  // the additional credit; the rebate's floor
+  two_children.dependents = two_children.children_under_13 = two_children.children_under_17 =
+      two_children.eic_children = 2;
+  two_children.wages = dollars(15000);
+  two_children.child_care = dollars(3000);
+
+  household retired;  // Schedule R: 15% of what is left of $5,000, up to the tax
+  retired.age = 70;
+  retired.pensions = dollars(12000);
+
+  household over = earner;  // the rebate's phase-out and the payment received
+  over.wages = dollars(80000);
+  over.stimulus_payment = dollars(300);
+
+  // Three children and no EIC (its investment income is over $2,950): the
+  // taxes withheld beat 15% of the earned income over $8,500.
+  household three = one_child;
+  three.dependents = three.children_under_13 = three.children_under_17 = three.eic_children = 3;
+  three.wages = dollars(12000);
+  three.interest = dollars(3000);
+
+  household child = earner;  // a dependent filer: no rebate, no EIC
+  child.dependent = true;
+  child.wages = dollars(9500);
+
+  household apart = two_children;  // married filing separately: no care credit, no EIC
+  apart.status = filing_status::married_filing_separately;
+
+  household first_row = one_child;  // the one row of the 2008 EIC Table seen in print
+  first_row.wages = dollars(2455);
+
+  const struct {
+    const char* name;
+    household h;
+    std::vector<std::pair<line, cents>> lines;
+    cents after_credits;
+  } cases[] = {
+      {"earner",
+       earner,
+       {{line::f1040_44, dollars(308)},
+        {line::f1040_64a, dollars(65)},
+        {line::rr_4, dollars(308)},
+        {line::f1040_70, dollars(308)}},
+       dollars(-65)},
+      {"one child",
+       one_child,
+       {{line::f1040_44, dollars(1681)},
+        {line::f1040_52, dollars(1000)},
+        {line::f1040_66, 0},
+        {line::f1040_64a, dollars(634)},
+        {line::rr_7, dollars(300)},
+        {line::f1040_70, dollars(900)}},
+       dollars(-853)},
+      {"two children",
+       two_children,
+       {{line::f1040_44, 0},
+        {line::cc_9, dollars(1050)},
+        {line::f1040_48, 0},
+        {line::f1040_52, 0},
+        {line::ac_6, dollars(975)},
+        {line::f1040_66, dollars(975)},
+        {line::f1040_64a, dollars(4824)},
+        {line::rr_6, dollars(300)},
+        {line::f1040_70, dollars(900)}},
+       dollars(-6699)},
+      {"retired",
+       retired,
+       {{line::f1040_44, dollars(171)},
+        {line::er_17, dollars(2250)},
+        {line::er_19, dollars(2750)},
+        {line::er_20, dollars(412.50)},
+        {line::f1040_49, dollars(171)},
+        {line::f1040_56, 0},
+        {line::f1040_70, 0}},
+       0},
+      {"over the rebate's threshold",
+       over,
+       {{line::rr_4, dollars(600)},
+        {line::rr_9, dollars(250)},
+        {line::rr_10, dollars(350)},
+        {line::f1040_70, dollars(50)}},
+       0},
+      {"three children",
+       three,
+       {{line::ac_6, dollars(525)},
+        {line::ac_7, dollars(918)},
+        {line::ac_12, dollars(918)},
+        {line::f1040_66, dollars(918)},
+        {line::f1040_64a, 0}},
+       0},
+      {"the EIC Table", first_row, {{line::f1040_64a, dollars(842)}}, 0},
+      {"a dependent",
+       child,
+       {{line::f1040_40, dollars(5450)},
+        {line::f1040_44, dollars(408)},
+        {line::f1040_64a, 0},
+        {line::f1040_70, 0}},
+       dollars(408)},
+      {"married filing separately",
+       apart,
+       {{line::f1040_48, 0}, {line::f1040_64a, 0}, {line::f1040_66, dollars(975)}},
+       0},
+  };
+  for (const auto& c : cases) {
+    const tax::tax_return r = tax::fill_return(c.h);
+    for (const auto& [l, amount] : c.lines) {
+      EXPECT_EQ(r[l], amount) << c.name << ": " << tax::name_of(tax::info_of(l).form) << " line "
+                              << tax::info_of(l).number;
+    }
+    if (c.after_credits != 0 || c.name == std::string("retired")) {
+      EXPECT_EQ(r.tax_after_credits(), c.after_credits) << c.name;
+    }
+  }
+  EXPECT_EQ(tax::fill_return(over).tax_after_credits(),
+            tax::fill_return(over)[line::f1040_44] - dollars(50));
+}
+
+// Payroll taxes stop at the wage base for each worker; the marginal rate of
+// a wage earner in the 25% bracket is 25.00%.
+TEST(Form1040, PayrollAndMarginalRates) {
+  household two;
+  two.status = filing_status::married_filing_jointly;
+  two.wages = dollars(150000);
+  two.spouse_wages = dollars(50000);
+  const tax::tax_return r = tax::fill_return(two);
+  const tax::payroll_taxes p = tax::payroll_taxes_of(two, r);
+  EXPECT_EQ(p.employee, dollars(6324 + 2175 + 3825));
+  EXPECT_EQ(p.employer, p.employee);
+  household single;
+  single.age = 40;
+  single.wages = dollars(60000);
+  const tax::marginal_rates m = tax::marginal_rates_of(single, tax::fill_return(single));
+  EXPECT_EQ(m.income_tax, 2500);
+  EXPECT_EQ(m.payroll, 1530);
+}
+
+// Publication 17's Amy Brown (2008), on the lines as printed: two children,
+// line 46 of 1,334 and a care credit of 225 leave 1,109 of the child tax
+// credit, and 891 of it is additional at earned income of 30,350.
+TEST(Form1040, AmyBrown) {
+  household brown;
+  brown.status = filing_status::married_filing_jointly;
+  brown.children_under_17 = 2;
+  brown.wages = dollars(30350);
+  tax::tax_return r;
+  r[line::f1040_37] = dollars(30350);
+  r[line::f1040_46] = dollars(1334);
+  r[line::f1040_48] = dollars(225);
+  tax::child_tax_credit_worksheet(brown, r);
+  tax::form_8812(brown, r);
+  EXPECT_EQ(r[line::ct_1], dollars(2000));
+  EXPECT_EQ(r[line::ct_9], dollars(1109));
+  EXPECT_EQ(r[line::f1040_52], dollars(1109));
+  EXPECT_EQ(r[line::ac_3], dollars(891));
+  EXPECT_EQ(r[line::ac_5], dollars(21850));
+  EXPECT_EQ(r[line::ac_6], dollars(3277.50));  // the form's whole dollars: 3,278
+  EXPECT_EQ(r[line::f1040_66], dollars(891));
 }
 
 }  // namespace

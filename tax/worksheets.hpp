@@ -26,6 +26,22 @@ void exemptions_worksheet(const household& h, tax_return& r);
 // Form 1040 line 45.
 void form_6251(const household& h, tax_return& r);
 
+// A spouse's earned income, for the credits: wages and the net earnings
+// from self-employment less one-half of the self-employment tax.
+cents earned_income(const household& h, bool spouse, const tax_return& r);
+
+// The credits, in the order of the form: lines 48, 49, 52, 64a, 66 and 70.
+void form_2441(const household& h, tax_return& r);
+void schedule_r(const household& h, tax_return& r);
+void child_tax_credit_worksheet(const household& h, tax_return& r);
+void earned_income_credit_worksheet(const household& h, tax_return& r);
+void form_8812(const household& h, tax_return& r);
+void recovery_rebate_worksheet(const household& h, tax_return& r);
+
+// The EIC Table's whole dollars for an amount of `at` on a row, with
+// `children` (0, 1, 2 or more) and whether the return is joint.
+cents eic_table(cents at, int children, bool joint);
+
 }  // namespace tax
 
 #endif  // TAX_WORKSHEETS_HPP

@@ -100,6 +100,10 @@ const states = [
   {name: 'batch', upload: 'batch_cases.csv', axe: true, screenshot: true,
    shows: {summary: /^batch_cases\.csv: 13 rows answered, 10 refused\. The first refused: line 9, the number runs into other characters; line 10,/,
            download: 'batch_cases-tax2008.csv'}},
+  // Households in TAXSIM's form, answered in its columns by the same code.
+  {name: 'taxsim', upload: 'taxsim_cases.csv',
+   shows: {summary: /^taxsim_cases\.csv: 8 rows answered, 1 refused\. Refused: line 10, the year is 2007; only 2008 is worked out here\.$/,
+           download: 'taxsim_cases-tax2008.csv'}},
   // A file that stops part way offers nothing to download, and says so.
   {name: 'batch-stopped', written: ['stopped.csv', 'taxable_income\n5\n"x\n'],
    shows: {summary: /^stopped\.csv: 1 row answered, 0 refused\. The file stopped there: .+\. There is nothing to download: mend the file and choose it again\.$/,

@@ -47,12 +47,14 @@ struct row {
 // return that is not joint.
 std::string household_of(const row& r, tax::household& h);
 
-// The columns written after taxsimid, year and state: with idtl 2, TAXSIM's
-// v10 to v19 and v26 to v28, in its order.
+// The columns written after taxsimid, year and state: TAXSIM's first ten,
+// and with idtl 2 its v10 to v29, in its order. The state's are empty.
+extern const std::string_view columns;
 extern const std::string_view full_columns;
 
-// Appends the full columns' amounts for `r`, each after `delimiter`.
-void write_full(const tax::tax_return& r, char delimiter, std::string& out);
+// Appends the amounts of the columns for the household `h` and its return
+// `r`, each after a comma: the first ten's, and with `full` the rest.
+void write_columns(const tax::household& h, const tax::tax_return& r, bool full, std::string& out);
 
 }  // namespace batch::taxsim
 

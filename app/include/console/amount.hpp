@@ -57,8 +57,10 @@ constexpr bool is_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // with at most one decimal point (at least one digit), an optional exponent.
 // The grammar is checked here, never left to a library's number parser, so
 // every library and locale accepts the same inputs. Gives not_a_number,
-// runs_into_other or out_of_range where it is not one.
-reading read_number(std::string_view text);
+// runs_into_other or out_of_range where it is not one. With
+// `in_cents_only`, for a caller that needs no double, the income is 0 and
+// no number is out of range (the cents say where it is too large).
+reading read_number(std::string_view text, bool in_cents_only = false);
 
 // What the rest of a line after a number says, a character at a time: a
 // digit in it is a second number or, right after the blanks, a number typed
@@ -87,7 +89,7 @@ class rest_of_line {
 // console reads a stream that holds `text`: white space first, the number,
 // the rest of its line. Also gives `more_lines` where text follows the
 // number's line break.
-reading read_amount(std::string_view text, bool* more_lines = nullptr);
+reading read_amount(std::string_view text, bool* more_lines = nullptr, bool in_cents_only = false);
 
 // Enough room for any amount write_money or write_cents writes.
 constexpr std::size_t money_room = 400;

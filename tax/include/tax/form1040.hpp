@@ -13,10 +13,11 @@
 namespace tax {
 
 // Which deduction a return takes on line 40: the larger, as the
-// instructions say, or the one named, which a filer may elect even where it
-// is smaller (IRC section 63(e)): the itemized one can lower the tax after
+// instructions say, unless the other gives a lower tax after credits; the
+// larger alone; or the one named, which a filer may elect even where it is
+// smaller (IRC section 63(e)): the itemized one can lower the tax after
 // credits, and the AMT's add-backs can make the standard one the better.
-enum class deduction_choice { larger, standard, itemized };
+enum class deduction_choice { lower_tax, larger, standard, itemized };
 
 // A household as a 2008 return needs it. Amounts are whole cents, each at
 // most max_household_cents either way; a loss or an adjustment where the
@@ -50,7 +51,15 @@ struct household {
   cents state_income_taxes = 0;
   cents other_itemized = 0;
 
-  deduction_choice choice = deduction_choice::larger;
+  // For the credits: the dependents who are qualifying children for each,
+  // the child care paid, and the economic stimulus payment received in 2008.
+  int children_under_13 = 0;  // Form 2441
+  int children_under_17 = 0;  // the child tax credit and the rebate
+  int eic_children = 0;       // the earned income credit: under 19
+  cents child_care = 0;
+  cents stimulus_payment = 0;
+
+  deduction_choice choice = deduction_choice::lower_tax;
 };
 
 // The largest amount a household holds, $1,000,000,000,000 either way, so
@@ -67,6 +76,12 @@ constexpr cents max_household_cents = cents{100'000'000'000'000};
   X(schedule_a, "Schedule A")                                                     \
   X(itemized_deductions_worksheet, "Itemized Deductions Worksheet")               \
   X(exemptions_worksheet, "Deduction for Exemptions Worksheet")                   \
+  X(form_2441, "Form 2441")                                                       \
+  X(schedule_r, "Schedule R")                                                     \
+  X(child_tax_credit_worksheet, "Child Tax Credit Worksheet")                     \
+  X(form_8812, "Form 8812")                                                       \
+  X(earned_income_credit_worksheet, "Earned Income Credit Worksheet")             \
+  X(recovery_rebate_worksheet, "Recovery Rebate Credit Worksheet")                \
   X(capital_gain_worksheet, "Qualified Dividends and Capital Gain Tax Worksheet") \
   X(form_6251, "Form 6251")
 
@@ -104,6 +119,20 @@ std::string_view name_of(form f);
   X(f1040_44, form_1040, "44", money, "Tax")                                                       \
   X(f1040_45, form_1040, "45", money, "Alternative minimum tax")                                   \
   X(f1040_46, form_1040, "46", money, "Line 44 plus line 45")                                      \
+  X(f1040_48, form_1040, "48", money, "Credit for child and dependent care expenses")              \
+  X(f1040_49, form_1040, "49", money, "Credit for the elderly or the disabled")                    \
+  X(f1040_52, form_1040, "52", money, "Child tax credit")                                          \
+  X(f1040_55, form_1040, "55", money, "Total credits")                                             \
+  X(f1040_56, form_1040, "56", money, "Line 46 less line 55, not below 0")                         \
+  X(f1040_57, form_1040, "57", money, "Self-employment tax")                                       \
+  X(f1040_61, form_1040, "61", money, "Total tax")                                                 \
+  X(f1040_64a, form_1040, "64a", money, "Earned income credit")                                    \
+  X(f1040_66, form_1040, "66", money, "Additional child tax credit")                               \
+  X(f1040_70, form_1040, "70", money, "Recovery rebate credit")                                    \
+  X(f1040_71, form_1040, "71", money,                                                              \
+    "Total payments: the refundable credits, without withholding")                                 \
+  X(f1040_72, form_1040, "72", money, "Amount overpaid, before withholding")                       \
+  X(f1040_75, form_1040, "75", money, "Amount you owe, before withholding")                        \
   X(ss_1, social_security_worksheet, "1", money, "Total benefits")                                 \
   X(ss_2, social_security_worksheet, "2", money, "One-half of line 1")                             \
   X(ss_3, social_security_worksheet, "3", money, "Other income: Form 1040 lines 7 to 19 and 21")   \
@@ -192,7 +221,72 @@ std::string_view name_of(form f);
   X(f6251_50, form_6251, "50", money, "15% of line 49")                                            \
   X(f6251_53, form_6251, "53", money, "Lines 43 and 50 added")                                     \
   X(f6251_54, form_6251, "54", money, "26% of line 37, or 28% less $3,500 ($1,750)")               \
-  X(f6251_55, form_6251, "55", money, "The smaller of line 53 or line 54")
+  X(f6251_55, form_6251, "55", money, "The smaller of line 53 or line 54")                         \
+  X(cc_3, form_2441, "3", money, "Expenses, at most $3,000 for one person, $6,000 for more")       \
+  X(cc_4, form_2441, "4", money, "Your earned income")                                             \
+  X(cc_5, form_2441, "5", money, "Your spouse's earned income, if joint; else line 4")             \
+  X(cc_6, form_2441, "6", money, "The smallest of lines 3, 4 and 5")                               \
+  X(cc_7, form_2441, "7", money, "Form 1040, line 38")                                             \
+  X(cc_8, form_2441, "8", percent, "The rate for line 7")                                          \
+  X(cc_9, form_2441, "9", money, "Line 6 times line 8")                                            \
+  X(cc_10, form_2441, "10", money, "Form 1040, line 46")                                           \
+  X(cc_11, form_2441, "11", money, "Credit: the smaller of line 9 or line 10")                     \
+  X(er_10, schedule_r, "10", money, "Initial amount")                                              \
+  X(er_13a, schedule_r, "13a", money, "Nontaxable social security benefits")                       \
+  X(er_14, schedule_r, "14", money, "Form 1040, line 38")                                          \
+  X(er_15, schedule_r, "15", money, "$7,500, or $10,000 married filing jointly")                   \
+  X(er_16, schedule_r, "16", money, "Line 14 less line 15, not below 0")                           \
+  X(er_17, schedule_r, "17", money, "One-half of line 16")                                         \
+  X(er_18, schedule_r, "18", money, "Lines 13c and 17 added")                                      \
+  X(er_19, schedule_r, "19", money, "Line 12 less line 18")                                        \
+  X(er_20, schedule_r, "20", money, "15% of line 19")                                              \
+  X(er_23, schedule_r, "23", money, "Form 1040, line 46, less line 48")                            \
+  X(er_24, schedule_r, "24", money, "Credit: the smaller of line 20 or line 23")                   \
+  X(ct_1, child_tax_credit_worksheet, "1", money, "$1,000 for each qualifying child")              \
+  X(ct_2, child_tax_credit_worksheet, "2", money, "Form 1040, line 38")                            \
+  X(ct_3, child_tax_credit_worksheet, "3", money, "The threshold for the filing status")           \
+  X(ct_4, child_tax_credit_worksheet, "4", money,                                                  \
+    "Line 2 less line 3, raised to a multiple of $1,000")                                          \
+  X(ct_5, child_tax_credit_worksheet, "5", money, "5% of line 4")                                  \
+  X(ct_6, child_tax_credit_worksheet, "6", money, "Line 1 less line 5")                            \
+  X(ct_7, child_tax_credit_worksheet, "7", money, "Form 1040, line 46")                            \
+  X(ct_8, child_tax_credit_worksheet, "8", money, "Form 1040, lines 47 to 51")                     \
+  X(ct_9, child_tax_credit_worksheet, "9", money, "Line 7 less line 8")                            \
+  X(ct_10, child_tax_credit_worksheet, "10", money,                                                \
+    "Child tax credit: the smaller of line 6 or line 9")                                           \
+  X(ac_1, form_8812, "1", money, "The child tax credit after its phase-out")                       \
+  X(ac_2, form_8812, "2", money, "Form 1040, line 52")                                             \
+  X(ac_3, form_8812, "3", money, "Line 1 less line 2")                                             \
+  X(ac_4a, form_8812, "4a", money, "Earned income")                                                \
+  X(ac_5, form_8812, "5", money, "Line 4a less $8,500")                                            \
+  X(ac_6, form_8812, "6", money, "15% of line 5")                                                  \
+  X(ac_7, form_8812, "7", money, "Social security and Medicare taxes withheld")                    \
+  X(ac_8, form_8812, "8", money, "Form 1040, lines 27 and 58")                                     \
+  X(ac_9, form_8812, "9", money, "Lines 7 and 8 added")                                            \
+  X(ac_10, form_8812, "10", money, "Form 1040, lines 64a and 65")                                  \
+  X(ac_11, form_8812, "11", money, "Line 9 less line 10, not below 0")                             \
+  X(ac_12, form_8812, "12", money, "The larger of line 6 or line 11")                              \
+  X(ac_13, form_8812, "13", money, "Additional child tax credit")                                  \
+  X(ei_1, earned_income_credit_worksheet, "1", money, "Earned income")                             \
+  X(ei_2, earned_income_credit_worksheet, "2", money, "The EIC Table's credit for line 1")         \
+  X(ei_3, earned_income_credit_worksheet, "3", money, "Form 1040, line 38")                        \
+  X(ei_5, earned_income_credit_worksheet, "5", money, "The EIC Table's credit for line 3")         \
+  X(ei_6, earned_income_credit_worksheet, "6", money, "Earned income credit")                      \
+  X(rr_1, recovery_rebate_worksheet, "1", money, "Form 1040, line 46")                             \
+  X(rr_2, recovery_rebate_worksheet, "2", money, "Credits other than the child tax credit")        \
+  X(rr_3, recovery_rebate_worksheet, "3", money, "Net income tax liability")                       \
+  X(rr_4, recovery_rebate_worksheet, "4", money, "The smaller of line 3 or $600 ($1,200 jointly)") \
+  X(rr_5, recovery_rebate_worksheet, "5", money, "Qualifying income")                              \
+  X(rr_6, recovery_rebate_worksheet, "6", money,                                                   \
+    "$300 ($600 jointly) where line 5 or the tax qualifies")                                       \
+  X(rr_7, recovery_rebate_worksheet, "7", money,                                                   \
+    "$300 for each qualifying child, where it qualifies")                                          \
+  X(rr_8, recovery_rebate_worksheet, "8", money, "The larger of line 4 or line 6, plus line 7")    \
+  X(rr_9, recovery_rebate_worksheet, "9", money,                                                   \
+    "5% of Form 1040, line 38, over $75,000 ($150,000)")                                           \
+  X(rr_10, recovery_rebate_worksheet, "10", money, "Line 8 less line 9, not below 0")              \
+  X(rr_11, recovery_rebate_worksheet, "11", money, "Economic stimulus payment received")           \
+  X(rr_12, recovery_rebate_worksheet, "12", money, "Recovery rebate credit: line 10 less line 11")
 
 // A spouse's Schedule SE: Section A where wages and earnings are $102,000
 // or less, else Section B; one set of lines for either.
@@ -241,6 +335,11 @@ std::string_view words(return_problem p);
 
 // The deduction taken on line 40, and why.
 enum class deduction { standard, itemized };
+enum class deduction_reason {
+  larger,     // the larger, as the instructions say (the standard one on a tie)
+  lower_tax,  // the smaller, which gives a lower tax after credits
+  elected,    // the one the household named
+};
 
 // A 2008 return filled in: every line's amount in whole cents, which lines
 // apply, the deduction chosen, and line 44's figure with its worksheet.
@@ -248,8 +347,13 @@ struct tax_return {
   std::array<cents, line_count> amounts{};
   std::bitset<line_count> filled;
   tax::deduction deduction = deduction::standard;
+  deduction_reason why = deduction_reason::larger;
   figure line_44{};
   return_problem problem = return_problem::none;
+
+  // The income tax after every credit, refundable ones too: line 56 less
+  // lines 64a, 66 and 70. Below 0 where the credits are more than the tax.
+  [[nodiscard]] cents tax_after_credits() const;
 
   [[nodiscard]] cents operator[](line l) const { return amounts[static_cast<std::size_t>(l)]; }
   [[nodiscard]] bool has(line l) const { return filled[static_cast<std::size_t>(l)]; }
@@ -281,12 +385,31 @@ struct tax_return {
   entry operator[](line l) { return {*this, l}; }
 };
 
-// The 2008 Form 1040 of `h`, from its income to line 46, as a person fills
+// The 2008 Form 1040 of `h`, from its income to line 75, as a person fills
 // the paper: each line in whole cents, a product or quotient rounded to the
 // cent (halves away from zero) where it is written, and later lines use that
-// amount. The deduction is the larger of the standard and the itemized one
-// unless the household elects one.
+// amount. The deduction is as the household's choice says.
 tax_return fill_return(const household& h);
+
+// Social security and Medicare taxes on a household's wages and
+// self-employment: each worker's employee share (6.2% of wages up to
+// $102,000 and 1.45% of all), the employer's the same, and Schedule SE's tax.
+struct payroll_taxes {
+  cents employee;
+  cents employer;
+  cents self_employment;
+};
+payroll_taxes payroll_taxes_of(const household& h, const tax_return& r);
+
+// The rise in the tax after credits and in the payroll taxes when the
+// filer's wages rise by marginal_step: in cents, which for a $100 step are
+// the rates in hundredths of a per cent (2500 is 25.00%).
+constexpr cents marginal_step = 10000;
+struct marginal_rates {
+  cents income_tax;
+  cents payroll;
+};
+marginal_rates marginal_rates_of(const household& h, const tax_return& r);
 
 }  // namespace tax
 
