@@ -131,7 +131,34 @@ reading to_double(std::string_view text, const number& n) {
 
 }  // namespace
 
+// Plain dollars, "60000" or "12345.67": the cents at once, as most fields of
+// a file hold them; false where the text is anything else.
+bool plain_cents(std::string_view text, tax::cents& cents) {
+  constexpr std::size_t most_digits = 15;  // within tax::max_cents
+  std::size_t i = 0;
+  tax::cents c = 0;
+  while (i < text.size() && i < most_digits && is_digit(text[i])) {
+    c = c * 10 + (text[i++] - '0');
+  }
+  const std::size_t whole = i;
+  int decimals = 0;
+  if (i < text.size() && text[i] == '.') {
+    for (++i; i < text.size() && decimals < 2 && is_digit(text[i]); ++i, ++decimals) {
+      c = c * 10 + (text[i] - '0');
+    }
+  }
+  for (; decimals < 2; ++decimals) {
+    c *= 10;
+  }
+  cents = c;
+  return whole > 0 && i == text.size();
+}
+
 reading read_number(std::string_view text, bool in_cents_only) {
+  reading quick{0.0, problem::none};
+  if (in_cents_only && plain_cents(text, quick.cents)) {
+    return quick;
+  }
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t start = i;

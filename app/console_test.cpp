@@ -402,6 +402,26 @@ TEST(ReadAmount, AFieldInPlace) {
               std::make_tuple(c.found, c.income, c.cents, c.more_lines))
         << c.text;
     EXPECT_EQ(std::signbit(r.income), c.text == "-1e-400") << c.text;
+    // In cents alone, as a TAXSIM file's fields are read: the same cents,
+    // and no double to be out of range.
+    const console::reading cents = console::read_amount(c.text, nullptr, true);
+    if (c.found != problem::out_of_range) {
+      EXPECT_EQ(std::make_tuple(cents.problem, cents.cents), std::make_tuple(c.found, c.cents))
+          << c.text;
+    }
+  }
+  const std::pair<std::string, tax::cents> plain[] = {{"007", 700},
+                                                      {"5.", 500},
+                                                      {"12345.6", 1234560},
+                                                      {"1.234", 123},
+                                                      {"1.235", 124},
+                                                      {"999999999999999", 99999999999999900},
+                                                      {"1234567890123456", tax::max_cents + 1},
+                                                      {"-5", -500},
+                                                      {"5e2", 50000}};
+  for (const auto& [text, cents] : plain) {
+    const console::reading r = console::read_amount(text, nullptr, true);
+    EXPECT_EQ(std::make_tuple(r.problem, r.cents), std::make_tuple(problem::none, cents)) << text;
   }
 }
 
