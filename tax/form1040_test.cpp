@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -448,6 +449,35 @@ TEST(Form1040, AmyBrown) {
   EXPECT_EQ(r[line::ac_5], dollars(21850));
   EXPECT_EQ(r[line::ac_6], dollars(3277.50));  // the form's whole dollars: 3,278
   EXPECT_EQ(r[line::f1040_66], dollars(891));
+}
+
+// Two unmarried people's returns from a married household: each keeps his
+// or her earnings, the rest is halved, the children go with the filer.
+TEST(Form1040, Unmarried) {
+  household couple;
+  couple.status = filing_status::married_filing_jointly;
+  couple.age = 35;
+  couple.spouse_age = 33;
+  couple.dependents = couple.children_under_13 = couple.children_under_17 = couple.eic_children = 2;
+  couple.wages = dollars(40000);
+  couple.spouse_wages = dollars(25000);
+  couple.interest = 101;
+  couple.child_care = dollars(2000);
+  const auto [filer, spouse] = tax::unmarried(couple);
+  EXPECT_EQ(filer.status, filing_status::head_of_household);
+  EXPECT_EQ(spouse.status, filing_status::single);
+  EXPECT_EQ(std::make_tuple(filer.wages, filer.spouse_wages, filer.age, filer.dependents),
+            std::make_tuple(dollars(40000), 0, 35, 2));
+  EXPECT_EQ(std::make_tuple(spouse.wages, spouse.age, spouse.dependents, spouse.child_care),
+            std::make_tuple(dollars(25000), 33, 0, 0));
+  EXPECT_EQ(std::make_pair(filer.interest, spouse.interest), std::make_pair(cents{51}, cents{50}));
+  // Joint: 5,216 of tax, a care credit of 20% of 2,000, 2,000 of child tax
+  // credit, a rebate of 1,200 and 600. Apart: the head of household's 2,656
+  // less 22% of 2,000, 2,000 and 1,200; the single filer's 2,010 less 600.
+  // Marriage costs them 590.
+  EXPECT_EQ(tax::fill_return(couple).tax_after_credits(), dollars(1016));
+  EXPECT_EQ(tax::fill_return(filer).tax_after_credits(), dollars(-984));
+  EXPECT_EQ(tax::fill_return(spouse).tax_after_credits(), dollars(1410));
 }
 
 }  // namespace

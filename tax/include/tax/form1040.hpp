@@ -6,6 +6,7 @@
 #include <bitset>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include <tax/filing_figure.hpp>
 #include <tax/tax_schedule.hpp>
@@ -410,6 +411,12 @@ struct marginal_rates {
   cents payroll;
 };
 marginal_rates marginal_rates_of(const household& h, const tax_return& r);
+
+// A married household as two unmarried people would file, to set their
+// returns against the joint one: each keeps his or her own earnings and age,
+// what they share is split in half (the odd cent to the filer), and the
+// children go with the filer, then head of household.
+std::pair<household, household> unmarried(const household& h);
 
 }  // namespace tax
 
