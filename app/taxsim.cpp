@@ -80,20 +80,19 @@ std::string household_of(const row& r, tax::household& h) {
   };
   h.age = age(r[input::page]);
   h.spouse_age = joint ? age(r[input::sage]) : 0;
-  h.dependents = static_cast<int>(std::min<tax::cents>(depx, 999));
   // The children each credit counts: dep13, dep17 and dep18 where the file
   // gives them, else from the ages, a dependent of no age given being 12.
+  const tax::cents counted = std::min<tax::cents>(depx, 999);
   if (r[input::dep13] + r[input::dep17] + r[input::dep18] > 0) {
+    h.dependents = static_cast<int>(counted);
     h.children_under_13 = static_cast<int>(std::min<tax::cents>(r[input::dep13] / 100, 999));
     h.children_under_17 = static_cast<int>(std::min<tax::cents>(r[input::dep17] / 100, 999));
     h.eic_children = static_cast<int>(std::min<tax::cents>(r[input::dep18] / 100, 999));
   } else {
     const tax::cents ages_given[] = {r[input::age1], r[input::age2], r[input::age3]};
-    for (tax::cents i = 0; i < std::min<tax::cents>(depx, 999); ++i) {
+    for (tax::cents i = 0; i < counted; ++i) {
       const tax::cents years = i < 3 && ages_given[i] > 0 ? ages_given[i] / 100 : 12;
-      h.children_under_13 += years <= 12 ? 1 : 0;
-      h.children_under_17 += years <= 16 ? 1 : 0;
-      h.eic_children += years <= 18 ? 1 : 0;
+      tax::add_dependent(h, static_cast<int>(std::min<tax::cents>(years, 999)));
     }
   }
   h.child_care = r[input::childcare];

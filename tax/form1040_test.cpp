@@ -463,6 +463,13 @@ TEST(Form1040, Unmarried) {
   couple.spouse_wages = dollars(25000);
   couple.interest = 101;
   couple.child_care = dollars(2000);
+  household counted;  // each credit's age test: under 13, 17 and 19
+  for (const int age : {12, 13, 16, 17, 18, 19}) {
+    tax::add_dependent(counted, age);
+  }
+  EXPECT_EQ(std::make_tuple(counted.dependents, counted.children_under_13,
+                            counted.children_under_17, counted.eic_children),
+            std::make_tuple(6, 1, 3, 5));
   const auto [filer, spouse] = tax::unmarried(couple);
   EXPECT_EQ(filer.status, filing_status::head_of_household);
   EXPECT_EQ(spouse.status, filing_status::single);

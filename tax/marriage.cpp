@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// What marriage changes: a joint household as two unmarried people would
+// Who is in a household: its dependents, by their ages; and what marriage
+// changes: a joint household as two unmarried people would
 // file. Each keeps his or her own wages, business and age; what the
 // household gives as one sum (interest, dividends, gains, property income,
 // pensions, Social Security, unemployment, other income and adjustments,
@@ -18,6 +19,13 @@ std::pair<cents, cents> halves(cents amount) {
 }
 
 }  // namespace
+
+void add_dependent(household& h, int age) {
+  ++h.dependents;
+  h.children_under_13 += age < 13 ? 1 : 0;
+  h.children_under_17 += age < 17 ? 1 : 0;
+  h.eic_children += age < 19 ? 1 : 0;
+}
 
 std::pair<household, household> unmarried(const household& h) {
   household filer = h;

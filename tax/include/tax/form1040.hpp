@@ -412,6 +412,12 @@ struct marginal_rates {
 };
 marginal_rates marginal_rates_of(const household& h, const tax_return& r);
 
+// Adds a dependent of `age` at the end of 2008 to `h`: an exemption, and a
+// qualifying child for each credit whose age test it meets (under 13 for the
+// care credit, under 17 for the child tax credit and the rebate, under 19 for
+// the earned income credit).
+void add_dependent(household& h, int age);
+
 // A married household as two unmarried people would file, to set their
 // returns against the joint one: each keeps his or her own earnings and age,
 // what they share is split in half (the odd cent to the filer), and the
