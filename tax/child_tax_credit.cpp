@@ -17,10 +17,10 @@ void child_tax_credit_worksheet(const household& h, tax_return& r) {
   if (h.children_under_17 == 0) {
     return;
   }
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   r[line::ct_1] = child_credit * h.children_under_17;
   r[line::ct_2] = r[line::f1040_37];
-  r[line::ct_3] = f.child_credit_threshold;
+  r[line::ct_3] = f.of(child_credit_threshold);
   const cents over = at_least_zero(r[line::ct_2] - r[line::ct_3]);
   r[line::ct_4] = (over + child_credit_step - 1) / child_credit_step * child_credit_step;
   r[line::ct_5] = times(r[line::ct_4], 5, 100);

@@ -12,8 +12,8 @@
 namespace tax {
 
 void standard_deduction_worksheet(const household& h, tax_return& r) {
-  const status_figures& f = figures_of(h.status);
-  r[line::sd_1] = f.standard_deduction;
+  const status_figures f = figures_of(h.status);
+  r[line::sd_1] = f.of(standard_deduction);
   if (h.dependent) {
     // Earned income: wages and the net earnings from self-employment.
     const cents earned = at_least_zero(r[line::f1040_7] + r[line::f1040_12] - r[line::f1040_27]);
@@ -25,26 +25,26 @@ void standard_deduction_worksheet(const household& h, tax_return& r) {
   const bool joint = h.status == filing_status::married_filing_jointly;
   const int boxes = (h.age >= 65 ? 1 : 0) + (joint && h.spouse_age >= 65 ? 1 : 0);
   if (boxes > 0) {
-    r[line::sd_5] = boxes * f.per_box;
+    r[line::sd_5] = boxes * f.of(per_box);
   }
   r[line::sd_6] = r[line::sd_4] + r[line::sd_5];
   if (h.real_estate_taxes > 0) {
     r[line::sd_7] = h.real_estate_taxes;
-    r[line::sd_8] = f.real_estate_limit;
+    r[line::sd_8] = f.of(real_estate_limit);
     r[line::sd_9] = std::min(r[line::sd_7], r[line::sd_8]);
   }
   r[line::sd_10] = r[line::sd_6] + r[line::sd_9];
 }
 
 void schedule_a(const household& h, tax_return& r) {
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   r[line::sa_5] = h.state_income_taxes;
   r[line::sa_6] = h.real_estate_taxes;
   r[line::sa_9] = r[line::sa_5] + r[line::sa_6];
   r[line::sa_28] = h.other_itemized;
   const cents total = r[line::sa_9] + r[line::sa_28];
   r[line::sa_29] = total;
-  if (total == 0 || r[line::f1040_37] <= f.itemized_threshold) {
+  if (total == 0 || r[line::f1040_37] <= f.of(itemized_threshold)) {
     return;  // not limited
   }
   r[line::id_1] = total;
@@ -52,7 +52,7 @@ void schedule_a(const household& h, tax_return& r) {
   r[line::id_3] = r[line::id_1] - r[line::id_2];
   r[line::id_4] = times(r[line::id_3], 80, 100);
   r[line::id_5] = r[line::f1040_37];
-  r[line::id_6] = f.itemized_threshold;
+  r[line::id_6] = f.of(itemized_threshold);
   r[line::id_7] = r[line::id_5] - r[line::id_6];
   r[line::id_8] = times(r[line::id_7], 3, 100);
   r[line::id_9] = std::min(r[line::id_4], r[line::id_8]);

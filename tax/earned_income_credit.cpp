@@ -25,7 +25,7 @@ cents eic_table(cents at, int children, bool joint) {
   const eic_figures& e = eic_2008[std::min(children, 2)];
   const long long phase_out =
       e.phase_out +
-      (joint ? figures_of(filing_status::married_filing_jointly).eic_joint_extra / 100 : 0);
+      (joint ? figures_of(filing_status::married_filing_jointly).of(eic_joint_extra) / 100 : 0);
   // In units of 1/20000 of a dollar: a rate in basis points times an amount
   // in half dollars.
   const long long most = e.rate_in * e.earned_amount * 2;
@@ -68,7 +68,7 @@ void earned_income_credit_worksheet(const household& h, tax_return& r) {
   if (r[line::ei_2] > 0) {
     const eic_figures& e = eic_2008[std::min(children, 2)];
     const cents look_from =
-        dollars(e.worksheet_agi) + (joint ? figures_of(h.status).eic_joint_extra : 0);
+        dollars(e.worksheet_agi) + (joint ? figures_of(h.status).of(eic_joint_extra) : 0);
     if (r[line::f1040_37] != earned && r[line::f1040_37] >= look_from) {
       r[line::ei_3] = r[line::f1040_37];
       r[line::ei_5] = eic_table(r[line::ei_3], children, joint);

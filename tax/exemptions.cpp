@@ -10,23 +10,23 @@
 namespace tax {
 
 void exemptions_worksheet(const household& h, tax_return& r) {
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   const bool joint = h.status == filing_status::married_filing_jointly;
   const cents count = (h.dependent ? 0 : 1) + (joint ? 1 : 0) + h.dependents;
   const cents full = exemption_amount * count;
-  if (r[line::f1040_37] <= f.exemption_threshold || count == 0) {
+  if (r[line::f1040_37] <= f.of(exemption_threshold) || count == 0) {
     r[line::f1040_42] = full;
     return;
   }
   r[line::ex_2] = full;
   r[line::ex_3] = r[line::f1040_37];
-  r[line::ex_4] = f.exemption_threshold;
+  r[line::ex_4] = f.of(exemption_threshold);
   r[line::ex_5] = r[line::ex_3] - r[line::ex_4];
-  if (r[line::ex_5] > f.exemption_excess) {
+  if (r[line::ex_5] > f.of(exemption_excess)) {
     r[line::f1040_42] = exemption_floor * count;
     return;
   }
-  r[line::ex_6] = (r[line::ex_5] + f.exemption_step - 1) / f.exemption_step;
+  r[line::ex_6] = (r[line::ex_5] + f.of(exemption_step) - 1) / f.of(exemption_step);
   r[line::ex_7] = 2 * r[line::ex_6];
   r[line::ex_8] = times(r[line::ex_2], r[line::ex_7], 100);
   r[line::ex_9] = times(r[line::ex_8], 1, 3);

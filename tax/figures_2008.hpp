@@ -11,123 +11,59 @@ namespace tax {
 
 constexpr cents dollars(long long d) { return d * 100; }
 
+// Each figure by filing status, in the order of filing_status: single,
+// married filing jointly, married filing separately, head of household.
+// Married filing separately is taken as living with the spouse, whose Social
+// Security amounts are then $0 and who has no credit for the elderly and no
+// earned income credit.
+using by_status = cents[4];
+
+// clang-format off
+//                                          single          jointly         separately      head of household
+// Form 1040 line 40, the basic standard deduction, and each box on line 39a
+constexpr by_status standard_deduction =   {dollars(5450),  dollars(10900), dollars(5450),  dollars(8000)};
+constexpr by_status per_box =              {dollars(1350),  dollars(1050),  dollars(1050),  dollars(1350)};
+// the standard deduction's real estate taxes, at most
+constexpr by_status real_estate_limit =    {dollars(500),   dollars(1000),  dollars(500),   dollars(500)};
+// Social Security Benefits Worksheet lines 8 and 10
+constexpr by_status benefits_base =        {dollars(25000), dollars(32000), 0,              dollars(25000)};
+constexpr by_status benefits_second =      {dollars(9000),  dollars(12000), 0,              dollars(9000)};
+// Itemized Deductions Worksheet line 6
+constexpr by_status itemized_threshold =   {dollars(159950), dollars(159950), dollars(79975), dollars(159950)};
+// Deduction for Exemptions Worksheet: line 4, past which each is $2,333, its step
+constexpr by_status exemption_threshold =  {dollars(159950), dollars(239950), dollars(119975), dollars(199950)};
+constexpr by_status exemption_excess =     {dollars(122500), dollars(122500), dollars(61250),  dollars(122500)};
+constexpr by_status exemption_step =       {dollars(2500),  dollars(2500),  dollars(1250),  dollars(2500)};
+// Form 6251: the exemption, where it falls by 25% from, 26% up to, 28% less
+constexpr by_status amt_exemption =        {dollars(46200), dollars(69950), dollars(34975), dollars(46200)};
+constexpr by_status amt_phase_out =        {dollars(112500), dollars(150000), dollars(75000), dollars(112500)};
+constexpr by_status amt_bracket =          {dollars(175000), dollars(175000), dollars(87500), dollars(175000)};
+constexpr by_status amt_subtraction =      {dollars(3500),  dollars(3500),  dollars(1750),  dollars(3500)};
+// the capital-gain worksheet's 0% band top; the largest capital loss line 13 takes
+constexpr by_status capital_gain_band =    {dollars(32550), dollars(65100), dollars(32550), dollars(43650)};
+constexpr by_status capital_loss_limit =   {dollars(3000),  dollars(3000),  dollars(1500),  dollars(3000)};
+// the child tax credit falls from; the EIC's phase-out starts later by
+constexpr by_status child_credit_threshold = {dollars(75000), dollars(110000), dollars(55000), dollars(75000)};
+constexpr by_status eic_joint_extra =      {0,              dollars(3000),  0,              0};
+// Schedule R line 10 with one 65 or older and with both, line 15
+constexpr by_status elderly_one =          {dollars(5000),  dollars(5000),  0,              dollars(5000)};
+constexpr by_status elderly_both =         {dollars(5000),  dollars(7500),  0,              dollars(5000)};
+constexpr by_status elderly_income_base =  {dollars(7500),  dollars(10000), dollars(5000),  dollars(7500)};
+// the recovery rebate credit: most, floor, falls by 5% from; the gross income test
+constexpr by_status rebate_most =          {dollars(600),   dollars(1200),  dollars(600),   dollars(600)};
+constexpr by_status rebate_floor =         {dollars(300),   dollars(600),   dollars(300),   dollars(300)};
+constexpr by_status rebate_phase_out =     {dollars(75000), dollars(150000), dollars(75000), dollars(75000)};
+constexpr by_status gross_income_test =    {dollars(8950),  dollars(17900), dollars(8950),  dollars(11500)};
+// clang-format on
+
+// A status's column of the table: figures_of(status).of(standard_deduction).
 struct status_figures {
-  cents standard_deduction;      // Form 1040 line 40, the basic amount
-  cents per_box;                 // each box on line 39a
-  cents real_estate_limit;       // the standard deduction's real estate taxes, at most
-  cents benefits_base;           // Social Security Benefits Worksheet line 8
-  cents benefits_second;         // line 10: added to line 8, the second amount
-  cents itemized_threshold;      // Itemized Deductions Worksheet line 6
-  cents exemption_threshold;     // Deduction for Exemptions Worksheet line 4
-  cents exemption_excess;        // past which each exemption is $2,333
-  cents exemption_step;          // the worksheet's step: $2,500, or $1,250
-  cents amt_exemption;           // Form 6251 line 30 before its phase-out
-  cents amt_phase_out;           // from where it falls by 25%
-  cents amt_bracket;             // 26% up to here, 28% above
-  cents amt_subtraction;         // 28% less this
-  cents capital_gain_band;       // the 0% band's top
-  cents capital_loss_limit;      // the largest capital loss line 13 takes
-  cents child_credit_threshold;  // the child tax credit falls from here
-  cents eic_joint_extra;         // added to the EIC's phase-out start
-  cents elderly_one;             // Schedule R line 10 with one 65 or older
-  cents elderly_both;            // and with both
-  cents elderly_income_base;     // Schedule R line 15
-  cents rebate_most;             // the recovery rebate credit's $600, or $1,200
-  cents rebate_floor;            // its $300, or $600
-  cents rebate_phase_out;        // it falls by 5% from here
-  cents gross_income_test;       // the basic standard deduction and the exemptions
+  filing_status status;
+  [[nodiscard]] constexpr cents of(const by_status& figure) const {
+    return figure[static_cast<int>(status)];
+  }
 };
-
-// In the order of filing_status. Married filing separately is taken as
-// living with the spouse, whose Social Security amounts are then $0 and who
-// has no credit for the elderly and no earned income credit.
-constexpr status_figures figures_2008[] = {
-    // single
-    {dollars(5450),
-     dollars(1350),
-     dollars(500),
-     dollars(25000),
-     dollars(9000),
-     dollars(159950),
-     dollars(159950),
-     dollars(122500),
-     dollars(2500),
-     dollars(46200),
-     dollars(112500),
-     dollars(175000),
-     dollars(3500),
-     dollars(32550),
-     dollars(3000),
-     dollars(75000),
-     0,
-     dollars(5000),
-     dollars(5000),
-     dollars(7500),
-     dollars(600),
-     dollars(300),
-     dollars(75000),
-     dollars(8950)},
-    // married filing jointly
-    {dollars(10900),  dollars(1050),   dollars(1000),   dollars(32000), dollars(12000),
-     dollars(159950), dollars(239950), dollars(122500), dollars(2500),  dollars(69950),
-     dollars(150000), dollars(175000), dollars(3500),   dollars(65100), dollars(3000),
-     dollars(110000), dollars(3000),   dollars(5000),   dollars(7500),  dollars(10000),
-     dollars(1200),   dollars(600),    dollars(150000), dollars(17900)},
-    // married filing separately
-    {dollars(5450),
-     dollars(1050),
-     dollars(500),
-     0,
-     0,
-     dollars(79975),
-     dollars(119975),
-     dollars(61250),
-     dollars(1250),
-     dollars(34975),
-     dollars(75000),
-     dollars(87500),
-     dollars(1750),
-     dollars(32550),
-     dollars(1500),
-     dollars(55000),
-     0,
-     0,
-     0,
-     dollars(5000),
-     dollars(600),
-     dollars(300),
-     dollars(75000),
-     dollars(8950)},
-    // head of household
-    {dollars(8000),
-     dollars(1350),
-     dollars(500),
-     dollars(25000),
-     dollars(9000),
-     dollars(159950),
-     dollars(199950),
-     dollars(122500),
-     dollars(2500),
-     dollars(46200),
-     dollars(112500),
-     dollars(175000),
-     dollars(3500),
-     dollars(43650),
-     dollars(3000),
-     dollars(75000),
-     0,
-     dollars(5000),
-     dollars(5000),
-     dollars(7500),
-     dollars(600),
-     dollars(300),
-     dollars(75000),
-     dollars(11500)},
-};
-
-inline const status_figures& figures_of(filing_status s) {
-  return figures_2008[static_cast<int>(s)];
-}
+constexpr status_figures figures_of(filing_status s) { return {s}; }
 
 // The same for every status.
 constexpr cents exemption_amount = dollars(3500);

@@ -116,7 +116,7 @@ tax_return fill(const household& h, const deduction* taken) {
   if (r.problem != return_problem::none) {
     return r;
   }
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
 
   // Income.
   enter(r, line::f1040_7, h.wages + h.spouse_wages);
@@ -127,7 +127,7 @@ tax_return fill(const household& h, const deduction* taken) {
   schedule_se(h, true, r);
   enter(r, line::f1040_12, h.self_employment + h.spouse_self_employment);
   const cents net_gain = h.short_term_gain + h.long_term_gain;
-  enter(r, line::f1040_13, std::max(net_gain, -f.capital_loss_limit));
+  enter(r, line::f1040_13, std::max(net_gain, -f.of(capital_loss_limit)));
   enter(r, line::f1040_16b, h.pensions);
   enter(r, line::f1040_17, h.other_property_income);
   enter(r, line::f1040_19, h.unemployment);

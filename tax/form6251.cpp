@@ -15,14 +15,14 @@ namespace {
 // 26% of `amount`, or 28% less $3,500 ($1,750 separately) above $175,000
 // ($87,500).
 cents at_amt_rates(cents amount, const status_figures& f) {
-  return amount <= f.amt_bracket ? times(amount, 26, 100)
-                                 : times(amount, 28, 100) - f.amt_subtraction;
+  return amount <= f.of(amt_bracket) ? times(amount, 26, 100)
+                                     : times(amount, 28, 100) - f.of(amt_subtraction);
 }
 
 }  // namespace
 
 void form_6251(const household& h, tax_return& r) {
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   const bool itemizing = r.deduction == deduction::itemized;
   r[line::f6251_1] = itemizing ? r[line::f1040_41] : r[line::f1040_37];
   cents income = r[line::f6251_1];
@@ -37,11 +37,11 @@ void form_6251(const household& h, tax_return& r) {
   // Married filing separately, a quarter of the excess over $214,900 comes
   // back, at most the exemption: the joint return's phase-out, halved.
   if (h.status == filing_status::married_filing_separately && income > amt_separate_add_back_from) {
-    income += std::min(times(income - amt_separate_add_back_from, 25, 100), f.amt_exemption);
+    income += std::min(times(income - amt_separate_add_back_from, 25, 100), f.of(amt_exemption));
   }
   r[line::f6251_29] = income;
-  r[line::f6251_30] =
-      at_least_zero(f.amt_exemption - times(at_least_zero(income - f.amt_phase_out), 25, 100));
+  r[line::f6251_30] = at_least_zero(f.of(amt_exemption) -
+                                    times(at_least_zero(income - f.of(amt_phase_out)), 25, 100));
   r[line::f6251_31] = at_least_zero(r[line::f6251_29] - r[line::f6251_30]);
   const cents gains = r[line::f1040_9b] + r[line::cg_3];
   if (r[line::f6251_31] == 0) {
@@ -54,7 +54,7 @@ void form_6251(const household& h, tax_return& r) {
     r[line::f6251_41] = std::min(r[line::f6251_37], r[line::f6251_38]);
     r[line::f6251_42] = r[line::f6251_37] - r[line::f6251_41];
     r[line::f6251_43] = at_amt_rates(r[line::f6251_42], f);
-    r[line::f6251_44] = f.capital_gain_band;
+    r[line::f6251_44] = f.of(capital_gain_band);
     r[line::f6251_45] = at_least_zero(r[line::f1040_43] - gains);
     r[line::f6251_46] = at_least_zero(r[line::f6251_44] - r[line::f6251_45]);
     r[line::f6251_47] = std::min(r[line::f6251_37], r[line::f6251_38]);

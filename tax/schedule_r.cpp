@@ -14,16 +14,16 @@
 namespace tax {
 
 void schedule_r(const household& h, tax_return& r) {
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   const bool joint = h.status == filing_status::married_filing_jointly;
   const int old = (h.age >= 65 ? 1 : 0) + (joint && h.spouse_age >= 65 ? 1 : 0);
   if (old == 0 || h.status == filing_status::married_filing_separately) {
     return;
   }
-  r[line::er_10] = old == 2 ? f.elderly_both : f.elderly_one;
+  r[line::er_10] = old == 2 ? f.of(elderly_both) : f.of(elderly_one);
   r[line::er_13a] = r[line::f1040_20a] - r[line::f1040_20b];
   r[line::er_14] = r[line::f1040_37];
-  r[line::er_15] = f.elderly_income_base;
+  r[line::er_15] = f.of(elderly_income_base);
   r[line::er_16] = at_least_zero(r[line::er_14] - r[line::er_15]);
   r[line::er_17] = times(r[line::er_16], 1, 2);
   r[line::er_18] = r[line::er_13a] + r[line::er_17];

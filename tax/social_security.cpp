@@ -14,7 +14,7 @@ void social_security_worksheet(const household& h, tax_return& r) {
   if (h.social_security == 0) {
     return;
   }
-  const status_figures& f = figures_of(h.status);
+  const status_figures f = figures_of(h.status);
   r[line::ss_1] = h.social_security;
   r[line::ss_2] = times(r[line::ss_1], 1, 2);
   r[line::ss_3] = r[line::f1040_7] + r[line::f1040_8a] + r[line::f1040_9a] + r[line::f1040_12] +
@@ -27,12 +27,12 @@ void social_security_worksheet(const household& h, tax_return& r) {
     return;  // none of the benefits is taxable
   }
   r[line::ss_7] = r[line::ss_5] - r[line::ss_6];
-  r[line::ss_8] = f.benefits_base;
-  if (r[line::ss_8] >= r[line::ss_7] && f.benefits_base > 0) {
+  r[line::ss_8] = f.of(benefits_base);
+  if (r[line::ss_8] >= r[line::ss_7] && f.of(benefits_base) > 0) {
     return;
   }
   r[line::ss_9] = r[line::ss_7] - r[line::ss_8];
-  r[line::ss_10] = f.benefits_second;
+  r[line::ss_10] = f.of(benefits_second);
   r[line::ss_11] = at_least_zero(r[line::ss_9] - r[line::ss_10]);
   r[line::ss_12] = std::min(r[line::ss_9], r[line::ss_10]);
   r[line::ss_13] = times(r[line::ss_12], 1, 2);
