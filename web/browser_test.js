@@ -35,6 +35,12 @@ const largest = '1.7976931348623157e308';  // the largest double
 // `timed` prints how long the page takes to answer.
 // `announced`: the live region says something new, led by `announced`.
 const single_50000 = ['$8,850', '$6,701', '$8,850', '$7,569'];
+// Form 1040 of a single filer of 30 with wages of $60,000, line by line.
+const single_60000 = {'7': '$60,000.00', '22': '$60,000.00', '36': '$0.00', '37': '$60,000.00', '40': '$5,450.00',
+  '41': '$54,550.00', '42': '$3,500.00', '43': '$51,050.00', '44': '$9,113.00', '45': '$0.00', '46': '$9,113.00',
+  '55': '$0.00', '56': '$9,113.00', '61': '$9,113.00', '64a': '$0.00', '70': '$600.00', '71': '$600.00',
+  '75': '$8,513.00'};
+const family = '#return&status=married-jointly&age=30&spouse-age=30&wages=40000&spouse-wages=25000&dependents=5%2C+8';
 const states = [
   {name: 'starting', open: 'index.html', width: 1024,
    shows: {focused: 'income', disabled: false, placeholder: '', result: '', error: '', wide: false}},
@@ -143,8 +149,37 @@ const states = [
    shows: {in_view: 'filing-figure', figure: '$8,850', wide: false, outside: []}},
   {name: 'small-phone-refused-in-view', box: 'qualified-dividends', type: '5,000',
    shows: {in_view: 'error', marked: 'qualified-dividends', near: 'qualified-dividends', wide: false}},
+  // The whole return from income: typed, from its link, a family set against
+  // the two spouses unmarried, an AMT payer, a refused box, a phone.
+  {name: 'return-typed', width: 1024, open: 'index.html#return', type: '30', box: 'age', axe: true,
+   then: {box: 'wages', type: '60000'}, announced: 'The tax after credits is $8,513.00',
+   shows: {return_figure: 'The tax after credits is $8,513.00; line 75, the amount owed before withholding, is $8,513.00.',
+           return_lines: single_60000, hash: '#return&age=30&wages=60000', return_error: '', wide: false,
+           worksheets: ['Standard Deduction Worksheet, 4 lines', 'Recovery Rebate Credit Worksheet, 12 lines'],
+           changes: ['$8,513.00', '$6,338.00'], marriage: ''}},
+  {name: 'return-linked', open: 'index.html#return&age=30&wages=60000',
+   shows: {return_figure: /^The tax after credits is \$8,513\.00;/, return_lines: single_60000, return_box: '60000',
+           hash: '#return&age=30&wages=60000'}},
+  {name: 'return-family', open: 'index.html' + family, screenshot: true, axe: true,
+   shows: {return_figure: 'The tax after credits is $1,416.00; line 75, the amount owed before withholding, is $1,416.00.',
+           changes: ['$1,416.00', '-$544.00', '$1,410.00', '$866.00', '-$409.00', '$3,241.00'],
+           changed: ['As typed: Married filing jointly', 'You, unmarried: Head of household',
+             'Your spouse, unmarried: Single', 'The two unmarried, together', 'With one child more, a dependent aged 5',
+             'With one child fewer, leaving out the one aged 8'],
+           marriage: 'Married, the household owes $550.00 more: a marriage penalty of $550.00.', wide: false}},
+  {name: 'return-amt', open: 'index.html#return&age=40&wages=200000&real-estate-taxes=8000&state-taxes=15000',
+   shows: {return_figure: /^The tax after credits is \$45,689\.00;/, amt: '$2,420.18', checked_return: 'single',
+           return_choices: 'Line 40 is the itemized deduction, the larger of the two, as the instructions say. ' +
+             'Line 44 is from the Tax Computation Worksheet.'}},
+  {name: 'return-refused', box: 'interest', type: 'abc', axe: true, announced: 'Taxable interest: the amount is not a number',
+   shows: {return_error: 'Taxable interest: the amount is not a number' + advice, return_invalid: 'interest', return_figure: '',
+           return_near: 'interest'}},
+  {name: 'return-phone', width: 360, open: 'index.html' + family, screenshot: true,
+   shows: {marriage: /marriage penalty of \$550\.00\.$/, wide: false, outside: [], wrapped: []}},
   {name: 'dark', dark: true, width: 360, open: 'index.html#income=50000&status=single', axe: true,
    screenshot: true, shows: {dark: true, figure: '$8,850', chart: ['$50,000', '25%', '17.69%'], wrapped: [], wide: false}},
+  {name: 'return-dark', dark: true, width: 1024, open: 'index.html' + family, axe: true, screenshot: true,
+   shows: {dark: true, marriage: /marriage penalty of \$550\.00\.$/, wide: false}},
   {name: 'no-script', scripts: false, open: 'index.html', width: 1024,
    shows: {starting: '', placeholder: '', noscript: /^This page needs JavaScript to work out the tax\. At a command line, /}},
   {name: 'no-webassembly', open: 'no-webassembly.html', width: 1024,
@@ -273,6 +308,22 @@ function probe() {
     marked: marked.map((el) => el.id).join(' '), near: near.map((el) => el.id).join(' '), outside, comma_gap,
     noscript: text_of(document.querySelector('noscript > p')),
     chart: chart_point(by_id('chart')),
+    return_figure: shown('return-figure'), return_error: shown('return-error'), return_box: by_id('wages').value,
+    return_lines: Object.fromEntries([...by_id('return-lines').rows].filter(rendered)
+      .map((tr) => [tr.cells[0].textContent, tr.cells[2].textContent])),
+    amt: text_of([...by_id('return-lines').rows].find((tr) => tr.cells[0].textContent === '45')?.cells[2]),
+    worksheets: [...document.querySelectorAll('#worksheets summary')].filter(rendered).map(text_of)
+      .filter((name) => /^(Standard|Recovery)/.test(name)),
+    changes: [...by_id('changes').rows].filter(rendered).map((tr) => tr.cells[1].textContent),
+    changed: [...by_id('changes').rows].filter(rendered).map((tr) => tr.cells[0].textContent),
+    return_invalid: document.querySelector('#return [aria-invalid="true"]')?.id ?? '',
+    marriage: shown('marriage'), return_choices: shown('return-choices'),
+    checked_return: document.querySelector('input[name="return-status"]:checked').value,
+    return_near: [...document.querySelectorAll('#return input[type="text"]')].filter((el) => {
+      const [error, box] = [by_id('return-error').getBoundingClientRect(), el.getBoundingClientRect()];
+      const gap = error.top - box.bottom;
+      return rendered(by_id('return-error')) && gap >= 0 && gap <= 40 && Math.abs(error.left - box.left) < 1;
+    }).map((el) => el.id).join(' '),
     bars: [...by_id('bars').children].map(({firstChild: label, clientWidth}) => !rendered(label) ? 'none'
       : label.getBoundingClientRect().width > clientWidth + 0.5 ? 'cut' : label.textContent),
     checked: document.querySelector('input[name="status"]:checked').value,

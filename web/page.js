@@ -8,7 +8,7 @@
 // that no digit passes through a binary number on the way.
 const group = (text) => text.replace(/^(-?)(\d+)/, (_, sign, whole) =>
   sign + whole.replace(/\B(?=(\d{3})+$)/g, ','));
-const money = (text) => '$' + group(text);
+const money = (text) => text.startsWith('-') ? '-$' + group(text.slice(1)) : '$' + group(text);
 const whole_dollars = (amount) => money(String(amount));
 
 // Whole cents of a decimal text with two decimals, and back.
@@ -368,6 +368,220 @@ function show(module, typed, status, typing = false) {
 }
 let chart_of = () => {};  // draws the chart shown, again at the width it has now
 
+// The whole return, from a household's income: the boxes, in the order the
+// page shows them, and the status chosen.
+const return_boxes = ['age', 'spouse-age', 'wages', 'spouse-wages', 'interest', 'dividends', 'gain', 'pensions',
+  'social-security', 'unemployment', 'real-estate-taxes', 'state-taxes', 'other-itemized', 'child-care',
+  'dependents'];
+const status_names = {
+  'single': 'Single',
+  'married-jointly': 'Married filing jointly',
+  'married-separately': 'Married filing separately',
+  'head-of-household': 'Head of household',
+};
+
+// Lines 72 and 75 as a sentence after the tax after credits.
+const balance = (summary) => cents(summary.refund) > 0n
+  ? `; line 72, the amount overpaid before withholding, is ${money(summary.refund)}.`
+  : `; line 75, the amount owed before withholding, is ${money(summary.owed)}.`;
+
+// Words for how the library chose line 40 and found line 44.
+const deduction_words = {
+  'larger': 'the larger of the two, as the instructions say',
+  'lower-tax': 'the smaller of the two, which gives a lower tax after credits',
+  'elected': 'as elected',
+};
+const method_words = {
+  'table': 'the Tax Table',
+  'capital-gain-worksheet': 'the Qualified Dividends and Capital Gain Tax Worksheet',
+  'tax-computation-worksheet': 'the Tax Computation Worksheet',
+};
+
+// The return's lines by form, in the order the forms first appear: Form 1040
+// and then each worksheet the library filled.
+function by_form(lines) {
+  const forms = new Map();
+  for (const line of lines) {
+    if (!forms.has(line.form)) forms.set(line.form, []);
+    forms.get(line.form).push(line);
+  }
+  return forms;
+}
+
+// What the household is beside its neighbours: married filing jointly and
+// the two spouses apart, with a child more and one fewer. Each row is a name
+// and the tax after credits as decimal text; `said` names the difference.
+function changes_of(answer) {
+  const summary = answer.return;
+  const rows = [[`As typed: ${status_names[summary.status]}`, summary.after_credits]];
+  let said = '';
+  if (answer.filer) {
+    const apart = cents(answer.filer.after_credits) + cents(answer.spouse.after_credits);
+    rows.push([`You, unmarried: ${status_names[answer.filer.status]}`, answer.filer.after_credits],
+      [`Your spouse, unmarried: ${status_names[answer.spouse.status]}`, answer.spouse.after_credits],
+      ['The two unmarried, together', decimal(apart)]);
+    const difference = cents(summary.after_credits) - apart;
+    said = difference === 0n ? 'Married or not, the household owes the same: no marriage penalty or bonus.'
+      : difference > 0n ? `Married, the household owes ${money(decimal(difference))} more: a marriage penalty of ` +
+        `${money(decimal(difference))}.`
+        : `Married, the household owes ${money(decimal(-difference))} less: a marriage bonus of ` +
+        `${money(decimal(-difference))}.`;
+  }
+  rows.push(['With one child more, a dependent aged 5', answer.child_more.after_credits]);
+  if (answer.child_fewer) {
+    rows.push([`With one child fewer, leaving out the one aged ${answer.left_out}`, answer.child_fewer.after_credits]);
+  }
+  return {rows, said};
+}
+
+// The chart of the household's tax after credits (above) and marginal rate
+// (below) at each of `points` ([wages, tax, rate in per cent]), `width` wide,
+// today's `wages` marked.
+function return_chart_geometry(points, wages, width) {
+  const height = 260;
+  const [left, right] = [58, width - 12];
+  const end = points[points.length - 1][0] || 1;
+  const x = (amount) => Math.round(10 * (left + (right - left) * amount / end)) / 10;
+  const taxes = points.map((p) => p[1]);
+  const rates = points.map((p) => p[2]);
+  const [tax_low, tax_high] = [Math.min(0, ...taxes), Math.max(0, ...taxes)];
+  const tax_top = tax_high > tax_low ? tax_high : tax_low + 1;
+  const [rate_low, rate_high] = [Math.min(0, ...rates), Math.max(40, ...rates)];
+  const band = (top, bottom, low, high) => (value) => Math.round(10 * (bottom - (bottom - top) * (value - low) / (high - low))) / 10;
+  const y_tax = band(12, 112, tax_low, tax_top);
+  const y_rate = band(140, 232, rate_low, rate_high);
+  const shapes = [];
+  const tax_lines = [...new Set([tax_low, 0, tax_high])].map((value) => [value, y_tax, compact.format(value)]);
+  for (const [value, y, text] of [...tax_lines, [0, y_rate, '0%'], [rate_high, y_rate, `${rate_high}%`], ...(rate_low < 0 ? [[rate_low, y_rate, `${rate_low}%`]] : [])]) {
+    shapes.push(['line', {class: 'grid', x1: left, x2: right, y1: y(value), y2: y(value)}],
+      ['text', {x: left - 6, y: y(value), 'text-anchor': 'end', dy: '0.35em'}, text]);
+  }
+  shapes.push(['text', {x: left, y: height - 8}, '$0'], ['text', {x: right, y: height - 8, 'text-anchor': 'end'},
+    compact.format(end)]);
+  shapes.push(['polyline', {class: 'marginal', points: points.map((p) => [x(p[0]), y_tax(p[1])])}],
+    ['polyline', {class: 'average', points: points.map((p) => [x(p[0]), y_rate(p[2])])}]);
+  const at = x(wages);
+  const here = points.find((p) => p[0] === wages);
+  shapes.push(['line', {class: 'mark', x1: at, x2: at, y1: 8, y2: 236}]);
+  if (here) {
+    shapes.push(['circle', {class: 'marginal', cx: at, cy: y_tax(here[1]), r: 4}],
+      ['circle', {class: 'average', cx: at, cy: y_rate(here[2]), r: 4}]);
+  }
+  const fmt = (p) => `at ${money(p[0].toFixed(0))}, a tax after credits of ${money(p[1].toFixed(2))} and a ` +
+    `marginal rate of ${p[2].toFixed(2)}%`;
+  const title = `The household's tax after credits and marginal rate by your wages, from $0 to ` +
+    `${money(end.toFixed(0))}: ${fmt(points[0])}; ${here ? fmt(here) + ' (today)' : ''}; ` +
+    `${fmt(points[points.length - 1])}.`;
+  return {width, height, title, shapes};
+}
+
+// Shows the whole return for the boxes `typed` (texts by id, and status).
+// While one types, a refusal only takes the answer away.
+function show_return(module, typed, typing = false) {
+  const answer = module.household(typed);
+  const shown = by_id('return-answer');
+  for (const id of return_boxes) by_id(id).removeAttribute('aria-invalid');
+  by_id('return-error').textContent = '';
+  if (answer.refused) {
+    shown.hidden = true;
+    if (typing) return;
+    const box = by_id(answer.refused);
+    box.setAttribute('aria-invalid', 'true');
+    box.after(by_id('return-error'));
+    by_id('return-error').textContent = answer.error;
+    announce(answer.error);
+    return;
+  }
+  const summary = answer.return;
+  // What was typed, for the printed page, which shows no boxes.
+  by_id('return-summary').textContent = [status_names[typed.status] ?? typed.status, ...return_boxes
+    .filter((id) => typed[id].trim() !== '')
+    .map((id) => `${document.querySelector(`label[for="${id}"]`).firstChild.textContent.trim()}: ${typed[id]}`)]
+    .join('; ') + '.';
+  by_id('after-credits').textContent = money(summary.after_credits);
+  by_id('return-balance').textContent = balance(summary);
+  by_id('return-choices').textContent = `Line 40 is the ${summary.deduction} deduction, ` +
+    `${deduction_words[summary.why]}. Line 44 is from ${method_words[summary.method] ?? summary.method}.`;
+  const forms = by_form(summary.lines);
+  const row = (line) => {
+    const tr = document.createElement('tr');
+    tr.insertCell().textContent = line.number;
+    tr.insertCell().textContent = line.words;
+    const cell = tr.insertCell();
+    if (line.money) money_text(cell, money(line.amount));
+    else cell.textContent = line.amount;
+    cell.dataset.label = 'Amount';
+    return tr;
+  };
+  by_id('return-lines').replaceChildren(...(forms.get('Form 1040') ?? []).map(row));
+  by_id('worksheets').replaceChildren(...[...forms].filter(([form]) => form !== 'Form 1040').map(([form, lines]) => {
+    const details = document.createElement('details');
+    const title = document.createElement('summary');
+    title.textContent = `${form}, ${lines.length === 1 ? '1 line' : lines.length + ' lines'}`;
+    const table = document.createElement('table');
+    table.createTBody().replaceChildren(...lines.map(row));
+    const scroll = document.createElement('div');
+    scroll.className = 'scrolls';
+    scroll.append(table);
+    details.append(title, scroll);
+    return details;
+  }));
+  const {rows, said} = changes_of(answer);
+  by_id('changes').replaceChildren(...rows.map(([name, amount]) => {
+    const tr = document.createElement('tr');
+    tr.insertCell().textContent = name;
+    money_text(tr.insertCell(), money(amount)).dataset.label = 'Tax after credits';
+    return tr;
+  }));
+  by_id('marriage').textContent = said;
+  by_id('marriage').hidden = said === '';
+  by_id('rates').textContent = `For $100 more of your wages, the tax after credits rises by ` +
+    `${summary.marginal.toFixed(2)}% of it and the payroll taxes by ${summary.marginal_payroll.toFixed(2)}%.`;
+  shown.hidden = false;
+  const wages = answer.wages;
+  return_chart_of = () => {
+    const chart = by_id('return-chart');
+    const drawn = return_chart_geometry(answer.points, wages, Math.max(chart.parentElement.clientWidth, 240));
+    chart.setAttribute('viewBox', `0 0 ${drawn.width} ${drawn.height}`);
+    chart.replaceChildren(svg('title', {id: 'return-chart-alt'}, drawn.title), ...drawn.shapes.map((shape) => svg(...shape)));
+  };
+  return_chart_of();
+  const params = Object.fromEntries(Object.entries(typed).filter(([key, value]) =>
+    value.trim() !== '' && !(key === 'status' && value === 'single')));
+  const link = '#return' + (Object.keys(params).length ? '&' + new URLSearchParams(params) : '');
+  history.replaceState(null, '', link);
+  by_id('return-link').href = link;
+  if (!typing) announce(text_of(by_id('return-figure')));
+}
+let return_chart_of = () => {};
+
+// Starts the second way in: its boxes answer as the first one's do.
+function start_return(module) {
+  const form = by_id('ask-return');
+  const status = () => document.querySelector('input[name="return-status"]:checked').value;
+  const typed = () => ({status: status(), ...Object.fromEntries(return_boxes.map((id) => [id, by_id(id).value]))});
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    show_return(module, typed());
+  });
+  form.addEventListener('input', (event) => event.target.type === 'text' && show_return(module, typed(), true));
+  form.addEventListener('change', () => show_return(module, typed()));
+  new ResizeObserver(() => by_id('return-answer').hidden || return_chart_of()).observe(by_id('return-chart-figure'));
+  for (const id of return_boxes) by_id(id).disabled = false;
+  by_id('fill-return').disabled = false;
+  // A link to the return: its boxes filled in and answered. "#return" alone,
+  // the link at the top, leaves what is typed as it is.
+  return () => {
+    const params = new URLSearchParams(location.hash.slice(1));
+    by_id('return').scrollIntoView();
+    if ([...params.keys()].every((key) => key === 'return')) return;
+    const chosen = module.status_read(params.get('status') ?? 'single') || 'single';
+    document.querySelector(`input[name="return-status"][value="${chosen}"]`).checked = true;
+    for (const id of return_boxes) by_id(id).value = params.get(id) ?? '';
+    show_return(module, typed());
+  };
+}
+
 // What a link holds after its "#": the text of each box, the status, and
 // what in it was not understood; null where it holds nothing. The status is
 // read as the library reads it, in any spelling it knows, and named by the
@@ -517,7 +731,12 @@ function start() {
     const figure = by_id('filing-figure');
     (figure.hidden ? by_id('error') : figure).scrollIntoView({block: 'nearest'});
   };
+  let open_return = () => {};
   const open_link = () => {
+    if (new URLSearchParams(location.hash.slice(1)).has('return')) {
+      open_return();
+      return;
+    }
     const link = linked(calculator);
     if (!link) return;
     for (const id of boxes) by_id(id).value = link.typed[id];
@@ -571,10 +790,11 @@ function start() {
     for (const id of boxes) by_id(id).disabled = false;
     button.disabled = false;
     start_batch();
+    open_return = start_return(calculator);
     by_id('starting').hidden = true;
     input.removeAttribute('placeholder');
     open_link();
-    input.focus();
+    if (!new URLSearchParams(location.hash.slice(1)).has('return')) input.focus();
     document.documentElement.dataset.readyMs = Math.round(performance.now());
   };
   // Loaded in a task of its own, not in the one that runs this script and
@@ -591,6 +811,6 @@ function start() {
 
 if (typeof document === 'object') start();
 if (typeof module === 'object') {
-  module.exports = {batch_summary, chart_geometry, compare_row, fill, filing_figure, group, marginal_rate, taken_to,
+  module.exports = {batch_summary, by_form, changes_of, chart_geometry, compare_row, return_chart_geometry, fill, filing_figure, group, marginal_rate, taken_to,
     worksheet_steps};
 }

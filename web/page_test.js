@@ -6,6 +6,10 @@
 // line by status come from a table of published figures. Every binade of
 // doubles, from 5e-324 to the largest, gets an answer, a comparison and a
 // chart that ends with every point inside its box.
+// The whole return from a household's boxes: two households line by line,
+// what marriage and a child change, and for several households every figure
+// the page shows set against the TAXSIM columns the page's own batch
+// converter writes for the same household.
 // usage: node page_test.js SITE-DIRECTORY CONSOLE-CASES
 'use strict';
 const assert = require('assert');
@@ -13,7 +17,8 @@ const fs = require('fs');
 const path = require('path');
 const [site, cases_file] = process.argv.slice(2);
 const tax2008 = require(path.resolve(site, 'tax2008.js'));
-const {chart_geometry, compare_row, fill, filing_figure, group, marginal_rate, taken_to, worksheet_steps} =
+const {by_form, changes_of, chart_geometry, compare_row, fill, filing_figure, group, marginal_rate, return_chart_geometry,
+  taken_to, worksheet_steps} =
   require(path.resolve(site, 'page.js'));
 
 const escapes = {n: '\n', t: '\t', r: '\r', a: '\x07', '\\': '\\'};
@@ -90,7 +95,125 @@ function page(module, typed, status, dividends = '', gain = '') {
   return {answer, total, figure: figure.table + figure.worksheet, source: figure.source};
 }
 
+
+// The page's boxes for a household, and the same household as a row of a
+// TAXSIM file: status, ages, dependents' ages, wages, then the amounts.
+const households = [
+  [{status: 'single', age: '30', wages: '60000'}, '1,30,0,0,0,0,0,60000,0,0,0,0,0,0,0,0,0,0,0'],
+  [{status: 'married-jointly', age: '30', 'spouse-age': '30', wages: '40000', 'spouse-wages': '25000',
+    dependents: '5, 8'}, '2,30,30,2,5,8,0,40000,25000,0,0,0,0,0,0,0,0,0,0'],
+  [{status: 'married-jointly', age: '70', 'spouse-age': '68', dividends: '5000', interest: '10000',
+    pensions: '30000', 'social-security': '25000', 'real-estate-taxes': '2000'},
+   '2,70,68,0,0,0,0,0,0,5000,10000,0,30000,25000,2000,0,0,0,0'],
+  [{status: 'single', age: '40', wages: '200000', 'state-taxes': '15000', 'real-estate-taxes': '8000'},
+   '1,40,0,0,0,0,0,200000,0,0,0,0,0,0,8000,15000,0,0,0'],
+  [{status: 'married-jointly', age: '35', 'spouse-age': '33', wages: '18000', 'spouse-wages': '4000',
+    dependents: '1, 3, 10', 'child-care': '4000', unemployment: '2500', gain: '-2000', 'other-itemized': '1000'},
+   '2,35,33,3,1,3,10,18000,4000,0,0,-2000,0,0,0,0,1000,4000,2500'],
+];
+const taxsim_head = 'taxsimid,year,state,mstat,page,sage,depx,age1,age2,age3,pwages,swages,dividends,intrec,' +
+  'ltcg,pensions,gssi,proptax,otheritem,mortgage,childcare,pui,idtl';
+
+// Each household's row of TAXSIM columns, as the batch converter writes them.
+function batch_rows(module) {
+  const file = [taxsim_head, ...households.map(([, row], i) => {
+    const [mstat, ...rest] = row.split(',');
+    return `${i + 1},2008,0,${mstat},${rest.join(',')},2`;
+  })].join('\n') + '\n';
+  module.batch_start();
+  assert.strictEqual(module.batch_feed(file), '');
+  const parts = [Buffer.from(module.batch_take())];
+  assert.strictEqual(module.batch_finish(), '');
+  parts.push(Buffer.from(module.batch_take()));
+  const [head, ...rows] = Buffer.concat(parts).toString().trim().split('\n');
+  const names = head.split(',');
+  return rows.map((row) => Object.fromEntries(row.split(',').map((value, i) => [names[i], value])));
+}
+
+function check_returns(module) {
+  const line = (answer, number) => answer.return.lines.find((l) => l.form === 'Form 1040' && l.number === number)?.amount;
+  // Single, 30, wages $60,000.
+  const single = module.household(households[0][0]);
+  assert.deepStrictEqual(['7', '37', '40', '42', '43', '44', '70'].map((n) => line(single, n)),
+    ['60000.00', '60000.00', '5450.00', '3500.00', '51050.00', '9113.00', '600.00']);
+  assert.deepStrictEqual([single.return.after_credits, single.return.owed, single.return.deduction, single.return.method],
+    ['8513.00', '8513.00', 'standard', 'table']);
+  assert.ok(!single.filer && single.return.lines.every((l) => l.form && l.number && l.words && l.amount));
+  // Form 1040 first, then each worksheet by its own name.
+  const forms = [...by_form(single.return.lines).keys()];
+  assert.strictEqual(forms[0], 'Form 1040');
+  assert.ok(forms.includes('Standard Deduction Worksheet') && forms.includes('Recovery Rebate Credit Worksheet'), forms);
+  // Married, two children 5 and 8: the joint return, the two apart and the difference.
+  const family = module.household(households[1][0]);
+  assert.strictEqual(family.return.after_credits, '1416.00');
+  assert.deepStrictEqual([family.filer.status, family.filer.after_credits, family.spouse.status,
+    family.spouse.after_credits], ['head-of-household', '-544.00', 'single', '1410.00']);
+  const {rows, said} = changes_of(family);
+  assert.deepStrictEqual(rows.map(([, amount]) => amount).slice(0, 4), ['1416.00', '-544.00', '1410.00', '866.00']);
+  assert.strictEqual(said, 'Married, the household owes $550.00 more: a marriage penalty of $550.00.');
+  assert.ok(rows[4][0].includes('aged 5') && rows[5][0].includes('aged 8'), rows);
+  // One child more lowers this family's tax; one fewer raises it.
+  assert.ok(Number(family.child_more.after_credits) < 1416 && Number(family.child_fewer.after_credits) > 1416);
+  // A refused box: named, and the answer withheld.
+  const refusals = [
+    [{wages: '5,000'}, 'wages', /^Your wages: the number runs into other characters; type a plain number/],
+    [{interest: '-5'}, 'interest', /^Taxable interest: the amount is never below 0/],
+    [{age: '40.5'}, 'age', /^Your age: type it in whole years/],
+    [{dependents: '5; 8'}, 'dependents', /^Ages of dependents: /],
+    [{'spouse-wages': '100'}, 'spouse-wages', /only a joint return has them/],
+    [{'spouse-age': '40'}, 'spouse-age', /only a joint return has it/],
+    [{wages: '1e16'}, 'wages', /^Your wages: an amount is over/],
+  ];
+  for (const [boxes, refused, error] of refusals) {
+    const answer = module.household({status: 'single', ...boxes});
+    assert.strictEqual(answer.refused, refused, JSON.stringify(boxes));
+    assert.match(answer.error, error);
+    assert.strictEqual(answer.return, undefined);
+  }
+  // Every household's figures against the batch converter's TAXSIM columns,
+  // and its chart: 41 points, today's among them, each within the box.
+  const batch = batch_rows(module);
+  let slowest = 0;
+  households.forEach(([boxes], i) => {
+    const started = process.hrtime.bigint();
+    const answer = module.household(boxes);
+    slowest = Math.max(slowest, Number(process.hrtime.bigint() - started) / 1e6);
+    const row = batch[i];
+    const name = `household ${i + 1}`;
+    assert.strictEqual(row.error, '', name);
+    // fiitax and frate, then each line against its column: AGI, the
+    // exemptions, taxable income, the credits, the AMT and line 44.
+    const columns = {37: 'v10', 42: 'v14', 43: 'v18', 52: 'v22', 66: 'v23', 48: 'v24', '64a': 'v25', 45: 'v27',
+      44: 'v28'};
+    assert.deepStrictEqual([answer.return.after_credits, answer.return.marginal.toFixed(2),
+      ...Object.keys(columns).map((n) => line(answer, n) ?? '0.00')],
+    [row.fiitax, row.frate, ...Object.values(columns).map((column) => row[column])], name);
+    if (answer.return.deduction === 'standard') assert.strictEqual(line(answer, '40'), row.v13, name);
+    assert.strictEqual(answer.points.length, 41, name);
+    assert.ok(answer.points.some(([wages]) => wages === answer.wages), name);
+    for (const width of [240, 360, 1000]) {
+      const drawn = return_chart_geometry(answer.points, answer.wages, width);
+      for (const [, attributes] of drawn.shapes) {
+        for (const [key, value] of Object.entries(attributes)) {
+          const values = key === 'points' ? value.flat() : /^c?[xy][12]?$/.test(key) ? [value] : [];
+          for (const v of values) assert.ok(Number.isFinite(v) && v >= 0 && v <= Math.max(drawn.width, drawn.height), `${name} ${key}`);
+        }
+      }
+      assert.ok(!/NaN|Infinity|undefined/.test(drawn.title), drawn.title);
+    }
+  });
+  // A family whose refundable credits are more than its tax: line 72, not 75.
+  const refunded = module.household(households[4][0]);
+  assert.deepStrictEqual([refunded.return.refund, refunded.return.owed, line(refunded, '72'), line(refunded, '75')],
+    [refunded.return.after_credits.slice(1), '0.00', refunded.return.after_credits.slice(1), undefined]);
+  const amt = module.household(households[3][0]);
+  assert.strictEqual(line(amt, '45'), '2420.18');
+  assert.ok(amt.return.lines.some((l) => l.form === 'Form 6251' && l.number === '36' && l.amount === '2420.18'));
+  return slowest;
+}
+
 tax2008().then((module) => {
+  const slowest_return = check_returns(module);
   let checked = 0;
   for (const line of fs.readFileSync(cases_file, 'latin1').split('\n')) {
     const [name, input, expected] = line.split('\t');
@@ -182,7 +305,8 @@ tax2008().then((module) => {
   console.log(`${checked} console cases: the page's entry gives the console's answer, and the` +
               ` brackets add up for all ${statuses.length} statuses; ${by_status.length} incomes by status;` +
               ` ${tried.length + binades.length} doubles answered and charted, the slowest chart in` +
-              ` ${slowest.toFixed(1)} ms`);
+              ` ${slowest.toFixed(1)} ms; ${households.length} households' returns as the batch converter's,` +
+              ` the slowest with its chart in ${slowest_return.toFixed(1)} ms`);
 }).catch((error) => {
   console.error(error.message);  // not the module's source, which the stack would quote
   process.exit(1);
