@@ -175,7 +175,10 @@ std::string with_point(std::string_view field) {
 
 }  // namespace
 
-converter::converter(batch::options options) : options_(std::move(options)) {}
+converter::converter(batch::options options)
+    : options_(std::move(options)), kept_(options_.keep.size()) {
+  std::transform(options_.keep.begin(), options_.keep.end(), kept_.begin(), normalized);
+}
 
 void converter::start_file() {
   pending_.clear();
@@ -350,12 +353,10 @@ std::string converter::take_header(std::string_view record, std::string& out) {
       }
     }
   }
-  std::vector<std::string> kept(options_.keep.size());
-  std::transform(options_.keep.begin(), options_.keep.end(), kept.begin(), normalized);
   roles_.assign(fields_.size(), role::pass);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::string key = normalized(fields_[i]);
-    if (std::find(kept.begin(), kept.end(), key) != kept.end()) {
+    if (std::find(kept_.begin(), kept_.end(), key) != kept_.end()) {
       continue;
     }
     const auto* const known = std::find_if(std::begin(columns), std::end(columns),
@@ -561,12 +562,10 @@ void converter::count_refusal() {
 }
 
 std::string converter::take_taxsim_header(std::string& out) {
-  std::vector<std::string> kept(options_.keep.size());
-  std::transform(options_.keep.begin(), options_.keep.end(), kept.begin(), normalized);
   inputs_.assign(fields_.size(), -1);
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const std::string key = normalized(fields_[i]);
-    if (std::find(kept.begin(), kept.end(), key) != kept.end()) {
+    if (std::find(kept_.begin(), kept_.end(), key) != kept_.end()) {
       continue;
     }
     const std::optional<taxsim::input> input = taxsim::input_named(key);

@@ -72,7 +72,6 @@ constexpr cents dependent_minimum = dollars(900);       // a dependent's standar
 constexpr cents dependent_earned_extra = dollars(300);  // added to earned income
 constexpr cents social_security_wage_base = dollars(102000);
 constexpr cents schedule_se_minimum = dollars(400);            // less net earnings owe no tax
-constexpr cents schedule_se_short_addition = dollars(12648);   // Section A line 5, above the base
 constexpr cents amt_separate_add_back_from = dollars(214900);  // married filing separately
 
 // Form 2441: the expenses taken for one qualifying person and for more, and

@@ -30,9 +30,6 @@ cent_hundredths tax_on(cents income, filing_status status) {
   return row->base_tax * 100 + (income - row->lower_bound) * row->percent;
 }
 
-// To the nearest cent, halves up; `h` is never negative.
-cents rounded(cent_hundredths h) { return (h + 50) / 100; }
-
 bool in_range(cents amount) { return amount >= -max_cents && amount <= max_cents; }
 
 }  // namespace
@@ -77,7 +74,7 @@ figure filing_figure(cents taxable_income, filing_status status, cents qualified
   w.qualified_dividends = qualified_dividends;
   w.capital_gain = std::max<cents>(capital_gain, 0);
   w.both = w.qualified_dividends + w.capital_gain;
-  w.tax_on_all = rounded(tax_on(w.taxable_income, status));
+  w.tax_on_all = times(tax_on(w.taxable_income, status), 1, 100);
   if (w.both == 0) {
     f.tax = w.tax_on_all;
     f.method =
@@ -92,7 +89,7 @@ figure filing_figure(cents taxable_income, filing_status status, cents qualified
   w.at_fifteen = std::min(w.taxable_income, w.both) - w.at_zero;
   // Each line to the cent, as the worksheet is filled in.
   w.fifteen_percent = times(w.at_fifteen, 15, 100);
-  w.tax_on_rest = rounded(tax_on(w.rest, status));
+  w.tax_on_rest = times(tax_on(w.rest, status), 1, 100);
   w.with_gains = w.fifteen_percent + w.tax_on_rest;
   f.tax = std::min(w.with_gains, w.tax_on_all);
   f.method = method::capital_gain_worksheet;

@@ -108,7 +108,8 @@ class converter {
   void refuse(std::string reason);
 
   batch::options options_;
-  std::string pending_;  // the bytes of a row begun in an earlier piece
+  std::vector<std::string> kept_;  // the names kept, as headers are matched
+  std::string pending_;            // the bytes of a row begun in an earlier piece
   state scan_ = state::field_start;
   bool file_start_ = true;
   bool file_header_ = false;  // whether this file's header has been read
